@@ -1,0 +1,27 @@
+// Pop-up windows over the screen, kept on a small stack, and line entry.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct reco {
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    uint8_t* mem = nullptr;
+};
+
+constexpr int WIN_MAX = 5;
+extern reco win[WIN_MAX];
+#ifdef TEGEL_VARIANT_DORNE
+extern uint16_t win_num;
+#else
+extern int16_t win_num;
+#endif
+
+// Misuse (a sixth window, closing with none open, a failed allocation, an inverted rectangle)
+// is refused and leaves the screen unchanged.
+void open_window(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void close_window();
+
+// Reads one line into str (size bytes including the terminating 0), echoing it at (x, y).
+// Keys beyond the buffer are ignored, apart from Backspace and Enter.
+void eng_get(int16_t x, int16_t y, char* str, uint8_t color, std::size_t size);

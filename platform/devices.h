@@ -1,0 +1,81 @@
+// The emulated devices as the backends see them: how host input reaches the mouse driver and
+// the keyboard controller, and how the picture the viewer sees is composed. Common code, so
+// that both backends behave alike.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// ---- Backend -------------------------------------------------------------------------------
+
+// The places where the program gives the host a chance to run: input is taken (events or the
+// script) and the picture presented.
+enum class Sync {
+    MousePoll, // mouse service 3: one pass of an editor's loop
+    KeyTest,   // BIOS key test
+    KeyRead,   // blocking BIOS key read with an empty queue: must deliver a key or end
+    Wait,      // a wait of the program (time has passed by then)
+    Install,   // a keyboard handler was installed or removed
+};
+
+struct Backend {
+    virtual ~Backend() = default;
+    virtual void sync(Sync kind) = 0;
+    // Lets ms milliseconds pass, staying responsive.
+    virtual void wait(uint32_t ms) = 0;
+    virtual uint32_t now_ms() = 0;
+    // The speaker: hz > 0 sounds a square wave, 0 is silence.
+    virtual void tone(uint16_t hz) = 0;
+    // Called once when the program ends, however it ends.
+    virtual void shutdown() {}
+};
+
+// The backend chosen by TEGEL_PLATFORM (created on first use).
+Backend& backend();
+
+// ---- Mouse ---------------------------------------------------------------------------------
+
+// Moves the pointer to driver units (x in half pixels), clamped to the ranges of services 7, 8.
+void mouse_host_move(int x, int y);
+void mouse_host_buttons(uint16_t bits);
+void mouse_driver_pos(int& x, int& y);
+
+// ---- Keyboard ------------------------------------------------------------------------------
+
+// One key as the PC sees it: the BIOS code pair and the set 1 scan code.
+struct PcKey {
+    uint8_t ascii = 0; // 0 for an extended key
+    uint8_t scan = 0;  // set 1 make code; also the BIOS second code of an extended key
+    bool grey = false; // sent with the 0xE0 prefix
+    uint8_t bios_second = 0; // second BIOS code when ascii is 0 (usually scan)
+};
+
+// Names of the script contract and single characters: "a", "A", "7", ".", "ENTER", "F1", ...
+// Returns false for an unknown name.
+bool pc_key_from_name(const std::string& name, PcKey& key);
+// A printable ASCII character with the scan code of its key on a US layout.
+bool pc_key_from_char(char c, PcKey& key);
+
+// A key going down (also each auto-repeat) and up. In BIOS mode a down puts the key into the
+// BIOS queue; with a program's handler installed the set 1 bytes are fed to it one at a time.
+void key_host_down(const PcKey& key);
+void key_host_up(const PcKey& key);
+// True while a program's keyboard handler replaces the BIOS's.
+bool key_handler_installed();
+// Whether the BIOS queue holds a key (no backend turn).
+bool key_queued();
+// Puts the BIOS's handler back without giving the backend a turn (used on exit).
+void key_restore_bios();
+
+// ---- Picture -------------------------------------------------------------------------------
+
+// 6-bit DAC value to 8 bits, exactly: 0 -> 0, 63 -> 255.
+constexpr uint8_t dac_to_8bit(uint8_t c) { return static_cast<uint8_t>((c * 255 + 31) / 63); }
+
+// What the viewer sees: the framebuffer through the palette as 0xAARRGGBB, with the mouse
+// cursor drawn over it when visible. pitch is in pixels.
+void compose_argb(uint32_t* dst, int pitch);
+// Whether what the viewer sees may have changed since the last call (cheap to ask).
+bool picture_changed();
+// Writes the composed picture as a 320x200 RGB PNG. Returns false on failure.
+bool write_screenshot_png(const std::string& path);

@@ -1,0 +1,177 @@
+// The headless backend: input comes from a script, time is virtual, nothing is shown or heard.
+#include "platform/headless/headless.h"
+
+#include "platform/headless/script.h"
+#include "platform/pc.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Headless;
+Headless* instance = nullptr;
+
+class Headless final : public Backend {
+  public:
+    Headless() {
+        instance = this;
+        if (const char* path = std::getenv("TEGEL_SCRIPT")) {
+            script_name = path;
+            std::ifstream in(path, std::ios::binary);
+            if (!in) fatal("cannot read the script");
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::string error;
+            if (!parse_script(text.str(), cmds, error)) fatal(error);
+        }
+        if (const char* log = std::getenv("TEGEL_SPEAKER_LOG")) {
+            speaker_log = std::fopen(log, "a");
+            if (!speaker_log) fatal(std::string("cannot open the speaker log ") + log);
+        }
+    }
+
+    void sync(Sync kind) override {
+        const bool pass = kind == Sync::MousePoll || (kind == Sync::Wait && key_handler_installed());
+
+        if (need == Need::Passes && pass && --passes_left <= 0) need = Need::None;
+        if (need == Need::Clock) {
+            if (kind == Sync::MousePoll) now++; // time passes while the program polls
+            if (kind == Sync::KeyRead) now = std::max(now, clock_target);
+            if (now >= clock_target) need = Need::None;
+        }
+        if (kind == Sync::KeyRead) need = Need::None; // a blocking read runs the script on
+        if (need != Need::None) return;
+
+        if (pos >= cmds.size() && (pass || kind == Sync::KeyRead)) {
+            std::fputs("script ended\n", stderr);
+            pc_exit(86);
+        }
+        run();
+    }
+
+    void wait(uint32_t ms) override { now += ms; }
+    uint32_t now_ms() override { return static_cast<uint32_t>(now); }
+
+    void tone(uint16_t hz) override {
+        if (hz == sounding) return;
+        sounding = hz;
+        if (speaker_log) {
+            std::fprintf(speaker_log, "%llu %u\n", now, static_cast<unsigned>(hz));
+            std::fflush(speaker_log);
+        }
+    }
+
+    void shutdown() override {
+        if (speaker_log) std::fclose(speaker_log);
+        speaker_log = nullptr;
+    }
+
+    void use_script(const std::string& text) {
+        std::string error;
+        std::vector<ScriptCommand> parsed;
+        if (!parse_script(text, parsed, error)) fatal(error);
+        cmds = std::move(parsed);
+        pos = 0;
+        need = Need::None;
+    }
+
+  private:
+    enum class Need { None, Passes, Clock };
+
+    [[noreturn]] void fatal(const std::string& msg) {
+        std::fprintf(stderr, "headless: %s%s%s\n", script_name.c_str(), script_name.empty() ? "" : ":",
+                     msg.c_str());
+        pc_exit(2);
+    }
+
+    // Runs commands up to the next one that lets the program go on.
+    void run() {
+        while (pos < cmds.size()) {
+            const ScriptCommand& c = cmds[pos++];
+            switch (c.kind) {
+            case ScriptCommand::Move:
+                mouse_host_move(2 * c.a, c.b);
+                break;
+            case ScriptCommand::Press:
+                buttons |= static_cast<uint16_t>(c.a);
+                mouse_host_buttons(buttons);
+                break;
+            case ScriptCommand::Release:
+                buttons &= static_cast<uint16_t>(~c.a);
+                mouse_host_buttons(buttons);
+                break;
+            case ScriptCommand::Key:
+            case ScriptCommand::Type:
+                for (const PcKey& k : c.keys) {
+                    key_host_down(k);
+                    key_host_up(k);
+                }
+                break;
+            case ScriptCommand::Down:
+                key_host_down(c.keys[0]);
+                break;
+            case ScriptCommand::Up:
+                key_host_up(c.keys[0]);
+                break;
+            case ScriptCommand::Passes:
+                if (c.a > 0) {
+                    need = Need::Passes;
+                    passes_left = c.a;
+                    return;
+                }
+                break;
+            case ScriptCommand::Wait:
+                if (c.a > 0) {
+                    need = Need::Clock;
+                    clock_target = now + static_cast<unsigned long long>(c.a);
+                    return;
+                }
+                break;
+            case ScriptCommand::Dump:
+                write_file(c, pc_vram, SCREEN_BYTES);
+                break;
+            case ScriptCommand::Palette:
+                write_file(c, pc_dac(), 768);
+                break;
+            case ScriptCommand::Shot:
+                if (!write_screenshot_png(c.text)) fatal(std::to_string(c.line) + ": cannot write " + c.text);
+                break;
+            }
+        }
+    }
+
+    void write_file(const ScriptCommand& c, const uint8_t* data, std::size_t size) {
+        std::FILE* f = std::fopen(c.text.c_str(), "wb");
+        const bool ok = f && std::fwrite(data, 1, size, f) == size;
+        if (f && std::fclose(f) != 0) fatal(std::to_string(c.line) + ": cannot write " + c.text);
+        if (!ok) fatal(std::to_string(c.line) + ": cannot write " + c.text);
+    }
+
+    std::string script_name;
+    std::vector<ScriptCommand> cmds;
+    std::size_t pos = 0;
+    Need need = Need::None;
+    int passes_left = 0;
+    unsigned long long now = 0, clock_target = 0;
+    uint16_t buttons = 0;
+    uint16_t sounding = 0;
+    std::FILE* speaker_log = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> make_headless_backend() { return std::make_unique<Headless>(); }
+
+void headless_use_script(const std::string& text) {
+    if (!instance) {
+        setenv("TEGEL_PLATFORM", "headless", 0);
+        backend();
+    }
+    if (instance) instance->use_script(text);
+}

@@ -1,0 +1,104 @@
+#include "platform/headless/script.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+bool parse_int(const std::string& s, int& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || n < INT_MIN || n > INT_MAX) return false;
+    v = static_cast<int>(n);
+    return true;
+}
+
+struct Spec {
+    const char* name;
+    ScriptCommand::Kind kind;
+    int args; // words after the command
+};
+
+constexpr Spec commands[] = {
+    {"move", ScriptCommand::Move, 2},       {"press", ScriptCommand::Press, 1},
+    {"release", ScriptCommand::Release, 1}, {"key", ScriptCommand::Key, 1},
+    {"type", ScriptCommand::Type, 1},       {"down", ScriptCommand::Down, 1},
+    {"up", ScriptCommand::Up, 1},           {"passes", ScriptCommand::Passes, 1},
+    {"wait", ScriptCommand::Wait, 1},       {"dump", ScriptCommand::Dump, 1},
+    {"shot", ScriptCommand::Shot, 1},       {"palette", ScriptCommand::Palette, 1},
+};
+
+} // namespace
+
+bool parse_script(const std::string& source, std::vector<ScriptCommand>& out, std::string& error) {
+    std::istringstream in(source);
+    std::string raw;
+    int line = 0;
+    out.clear();
+    while (std::getline(in, raw)) {
+        line++;
+        if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+
+        const auto fail = [&](const std::string& msg) {
+            error = std::to_string(line) + ": " + msg;
+            return false;
+        };
+        const Spec* spec = nullptr;
+        for (const Spec& s : commands)
+            if (w[0] == s.name) spec = &s;
+        if (!spec) return fail("unknown command '" + w[0] + "'");
+        if (static_cast<int>(w.size()) - 1 != spec->args)
+            return fail("'" + w[0] + "' takes " + std::to_string(spec->args) + " argument(s)");
+
+        ScriptCommand c;
+        c.kind = spec->kind;
+        c.line = line;
+        switch (c.kind) {
+        case ScriptCommand::Move:
+            if (!parse_int(w[1], c.a) || !parse_int(w[2], c.b)) return fail("move needs two numbers");
+            break;
+        case ScriptCommand::Press:
+        case ScriptCommand::Release:
+            if (w[1] == "left") c.a = 1;
+            else if (w[1] == "right") c.a = 2;
+            else if (w[1] == "middle") c.a = 4;
+            else return fail("unknown button '" + w[1] + "' (left, right or middle)");
+            break;
+        case ScriptCommand::Key:
+        case ScriptCommand::Down:
+        case ScriptCommand::Up: {
+            PcKey k;
+            if (!pc_key_from_name(w[1], k)) return fail("unknown key '" + w[1] + "'");
+            c.keys.push_back(k);
+            break;
+        }
+        case ScriptCommand::Type:
+            c.text = w[1];
+            for (char ch : w[1]) {
+                PcKey k;
+                if (!pc_key_from_char(ch, k)) return fail(std::string("cannot type '") + ch + "'");
+                c.keys.push_back(k);
+            }
+            break;
+        case ScriptCommand::Passes:
+        case ScriptCommand::Wait:
+            if (!parse_int(w[1], c.a) || c.a < 0) return fail("'" + w[0] + "' needs a count of 0 or more");
+            break;
+        case ScriptCommand::Dump:
+        case ScriptCommand::Shot:
+        case ScriptCommand::Palette:
+            c.text = w[1];
+            break;
+        }
+        out.push_back(std::move(c));
+    }
+    return true;
+}

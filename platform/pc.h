@@ -1,0 +1,98 @@
+// The stand-in for the PC the three programs were made for: video BIOS, VGA framebuffer and
+// DAC, mouse driver, BIOS keyboard, keyboard interrupt, speaker, timer, console and DOS files.
+// Programs and the kit reach the host only through these calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// ---- Video ---------------------------------------------------------------------------------
+
+constexpr int SCREEN_W = 320;
+constexpr int SCREEN_H = 200;
+constexpr int SCREEN_BYTES = SCREEN_W * SCREEN_H;
+
+// "Segment 0xA000": the framebuffer the kit writes directly.
+extern uint8_t pc_vram[SCREEN_BYTES];
+
+// Video BIOS service 0: 0x13 clears the framebuffer; 3 is the text mode.
+void pc_set_video_mode(uint8_t mode);
+uint8_t pc_video_mode();
+
+// Port output: 0x3C8 DAC write index, 0x3C9 DAC data (6-bit values, three per entry),
+// 0x20 end of interrupt. Other ports are ignored.
+void pc_outp(uint16_t port, uint8_t value);
+// Port input: 0x60 is the byte the keyboard controller last received. Others read 0xFF.
+uint8_t pc_inp(uint16_t port);
+
+// The display palette as programmed, 256 entries of 6-bit red, green, blue.
+const uint8_t* pc_dac();
+
+// ---- Mouse driver (interrupt 0x33) ---------------------------------------------------------
+
+struct MouseRegs {
+    uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+    const uint8_t* es_dx = nullptr; // service 9: the 64-byte screen and cursor masks
+};
+
+// Services 0 (reset), 1 (show), 2 (hide), 3 (position and buttons), 4 (set position),
+// 7 (horizontal range), 8 (vertical range), 9 (graphics cursor). Results come back in regs.
+void pc_int33(MouseRegs& regs);
+
+// ---- Keyboard ------------------------------------------------------------------------------
+
+// BIOS keyboard: a waiting key without taking it; a blocking read without echo. An extended
+// key reads as 0 and then its second code.
+bool pc_kbhit();
+uint8_t pc_getch();
+
+// Interrupt vector 9. The handler is called once for every byte the keyboard sends and reads
+// it from port 0x60. The initial handler is the BIOS's, which fills the BIOS queue.
+using KeyIsr = void (*)();
+KeyIsr pc_getvect9();
+void pc_setvect9(KeyIsr isr);
+void pc_bios_keyboard_isr();
+
+// ---- Speaker, time, console, exit ----------------------------------------------------------
+
+// Starts a square wave of hz; 18 Hz or less starts nothing.
+void pc_sound(uint16_t hz);
+void pc_nosound();
+
+// Waits ms milliseconds; nothing else of the program runs meanwhile.
+void pc_delay(uint16_t ms);
+
+// Milliseconds since start (virtual in the headless backend).
+uint32_t pc_clock_ms();
+
+// A value to seed the random generator with: TEGEL_SEED when set, else the time of day.
+uint32_t pc_seed_source();
+
+void pc_cputs(const char* text);
+void pc_clrscr();
+
+[[noreturn]] void pc_exit(int status);
+
+// ---- DOS files -----------------------------------------------------------------------------
+
+// Opens an ordinary file for reading raw bytes. The name matches without regard to case
+// (an exact match wins). Returns nullptr when there is no such readable ordinary file.
+std::FILE* dos_open_read(const char* name);
+
+// Writes a whole file safely: a temporary in the target's folder, every write, flush and close
+// checked, fsync, then rename over the old file. A name that matches an existing file without
+// regard to case replaces that file; otherwise the name is created in lower case. On failure
+// the old file is untouched and false is returned.
+bool dos_save(const char* name, const void* data, std::size_t size);
+
+struct DosEntry {
+    std::string name;
+    uint32_t size = 0;
+};
+
+// Ordinary files of the current folder matching a pattern such as "*.pcx" without regard to
+// case, in a stable order (by name, case folded).
+std::vector<DosEntry> dos_find(const char* pattern);

@@ -1,0 +1,93 @@
+// What the viewer sees: the framebuffer through the DAC, with the mouse cursor on top.
+#include "platform/devices.h"
+#include "platform/mouse_state.h"
+#include "platform/pc.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+uint8_t last_vram[SCREEN_BYTES];
+uint8_t last_dac[768];
+uint32_t last_mouse_version = ~0u;
+bool have_last = false;
+
+uint32_t argb_of(const uint8_t* dac, uint8_t index) {
+    const uint8_t* c = dac + 3 * index;
+    return 0xFF000000u | (uint32_t{dac_to_8bit(c[0])} << 16) | (uint32_t{dac_to_8bit(c[1])} << 8) |
+           dac_to_8bit(c[2]);
+}
+
+} // namespace
+
+void compose_argb(uint32_t* dst, int pitch) {
+    const uint8_t* dac = pc_dac();
+    uint32_t lut[256];
+    for (int i = 0; i < 256; i++) lut[i] = argb_of(dac, static_cast<uint8_t>(i));
+
+    if (pc_video_mode() != 0x13) { // text mode: the console lives on standard output
+        for (int y = 0; y < SCREEN_H; y++)
+            for (int x = 0; x < SCREEN_W; x++) dst[y * pitch + x] = 0xFF000000u;
+        return;
+    }
+    for (int y = 0; y < SCREEN_H; y++) {
+        const uint8_t* src = pc_vram + y * SCREEN_W;
+        uint32_t* row = dst + y * pitch;
+        for (int x = 0; x < SCREEN_W; x++) row[x] = lut[src[x]];
+    }
+    if (!mouse.installed || mouse.visibility != 0) return;
+
+    // Screen mask ANDs, cursor mask XORs the pixel's index: 1/0 keeps it, 0/0 gives 0,
+    // 0/1 gives 255, 1/1 inverts.
+    const int left = mouse.x / 2 - mouse.hot_x, top = mouse.y - mouse.hot_y;
+    for (int r = 0; r < 16; r++) {
+        const int y = top + r;
+        if (y < 0 || y >= SCREEN_H) continue;
+        for (int c = 0; c < 16; c++) {
+            const int x = left + c;
+            if (x < 0 || x >= SCREEN_W) continue;
+            const uint16_t bit = static_cast<uint16_t>(0x8000u >> c);
+            const uint8_t and_mask = (mouse.masks[r] & bit) ? 0xFF : 0x00;
+            const uint8_t xor_mask = (mouse.masks[16 + r] & bit) ? 0xFF : 0x00;
+            const uint8_t index = static_cast<uint8_t>((pc_vram[y * SCREEN_W + x] & and_mask) ^ xor_mask);
+            dst[y * pitch + x] = lut[index];
+        }
+    }
+}
+
+bool picture_changed() {
+    const bool changed = !have_last || mouse.version != last_mouse_version ||
+                         std::memcmp(last_vram, pc_vram, sizeof last_vram) != 0 ||
+                         std::memcmp(last_dac, pc_dac(), sizeof last_dac) != 0;
+    if (changed) {
+        std::memcpy(last_vram, pc_vram, sizeof last_vram);
+        std::memcpy(last_dac, pc_dac(), sizeof last_dac);
+        last_mouse_version = mouse.version;
+        have_last = true;
+    }
+    return changed;
+}
+
+bool write_screenshot_png(const std::string& path) {
+    std::vector<uint32_t> argb(SCREEN_BYTES);
+    compose_argb(argb.data(), SCREEN_W);
+    std::vector<uint8_t> rgb(SCREEN_BYTES * 3);
+    for (int i = 0; i < SCREEN_BYTES; i++) {
+        rgb[3 * i] = static_cast<uint8_t>(argb[i] >> 16);
+        rgb[3 * i + 1] = static_cast<uint8_t>(argb[i] >> 8);
+        rgb[3 * i + 2] = static_cast<uint8_t>(argb[i]);
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = SCREEN_W;
+    image.height = SCREEN_H;
+    image.format = PNG_FORMAT_RGB;
+    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), SCREEN_W * 3, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}

@@ -1,0 +1,4 @@
+#pragma once
+#include "platform/devices.h"
+#include <memory>
+std::unique_ptr<Backend> make_sdl_backend();

@@ -1,0 +1,75 @@
+// Speaker, timer, console and program exit, and the choice of backend.
+#include "platform/devices.h"
+#include "platform/headless/headless.h"
+#include "platform/pc.h"
+#include "platform/sdl/sdl_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+std::unique_ptr<Backend> chosen;
+bool shut_down = false;
+
+void shutdown_backend() {
+    if (chosen && !shut_down) {
+        shut_down = true;
+        chosen->shutdown();
+    }
+}
+
+} // namespace
+
+Backend& backend() {
+    if (!chosen) {
+        const char* which = std::getenv("TEGEL_PLATFORM");
+        if (which && std::string(which) == "headless")
+            chosen = make_headless_backend();
+        else
+            chosen = make_sdl_backend();
+        std::atexit(shutdown_backend);
+    }
+    return *chosen;
+}
+
+void pc_sound(uint16_t hz) {
+    if (hz <= 18) return; // the timer cannot divide that low; the speaker stays as it was
+    backend().tone(hz);
+}
+
+void pc_nosound() { backend().tone(0); }
+
+void pc_delay(uint16_t ms) {
+    backend().wait(ms);
+    backend().sync(Sync::Wait);
+}
+
+uint32_t pc_clock_ms() { return backend().now_ms(); }
+
+uint32_t pc_seed_source() {
+    if (const char* seed = std::getenv("TEGEL_SEED")) return static_cast<uint32_t>(std::strtoul(seed, nullptr, 10));
+    return static_cast<uint32_t>(std::time(nullptr));
+}
+
+void pc_cputs(const char* text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+void pc_clrscr() {
+    // The text screen is the terminal; clear it only when it is one.
+    if (isatty(fileno(stdout))) pc_cputs("\x1b[2J\x1b[H");
+}
+
+void pc_exit(int status) {
+    key_restore_bios(); // the BIOS's keyboard handling works again, however we end
+    std::fflush(stdout);
+    shutdown_backend();
+    std::exit(status);
+}

@@ -1,0 +1,145 @@
+// DOS-style file access: names without regard to case, searches, and the safe save.
+#include "platform/pc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Files : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "tegel-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = templ;
+        old_cwd = fs::current_path();
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+    }
+    static void put(const std::string& name, const std::string& text) {
+        std::ofstream(name, std::ios::binary) << text;
+    }
+    static std::string get(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::string read_all(std::FILE* f) {
+        std::string s;
+        char buf[64];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+        std::fclose(f);
+        return s;
+    }
+    fs::path dir, old_cwd;
+};
+
+TEST_F(Files, OpenMatchesWithoutRegardToCaseAndExactWins) {
+    put("tree.pat", "lower");
+    std::FILE* f = dos_open_read("TREE.PAT");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(read_all(f), "lower");
+    put("TREE.PAT", "upper");
+    f = dos_open_read("TREE.PAT");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(read_all(f), "upper");
+    f = dos_open_read("tree.pat");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(read_all(f), "lower");
+    fs::create_directory("Gfx");
+    put("Gfx/Hero01.img", "hero");
+    f = dos_open_read("GFX/HERO01.IMG");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(read_all(f), "hero");
+}
+
+TEST_F(Files, OpenRefusesWhatIsNoOrdinaryFile) {
+    fs::create_directory("map.dat");
+    EXPECT_EQ(dos_open_read("MAP.DAT"), nullptr);
+    EXPECT_EQ(dos_open_read("missing"), nullptr);
+    EXPECT_EQ(dos_open_read(""), nullptr);
+    EXPECT_EQ(dos_open_read("nofolder/x"), nullptr);
+}
+
+TEST_F(Files, SearchFindsOrdinaryFilesInAStableOrder) {
+    put("b.PCX", "12345");
+    put("A.pcx", "1");
+    put("c.pcx.bak", "");
+    put("d.txt", "");
+    fs::create_directory("dir.pcx");
+    const auto found = dos_find("*.pcx");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].name, "A.pcx");
+    EXPECT_EQ(found[0].size, 1u);
+    EXPECT_EQ(found[1].name, "b.PCX");
+    EXPECT_EQ(found[1].size, 5u);
+    EXPECT_TRUE(dos_find("*.gif").empty());
+}
+
+TEST_F(Files, SaveCreatesLowerCaseOrReplacesTheMatchingFile) {
+    const char data[] = "abc";
+    ASSERT_TRUE(dos_save("TREE.MAP", data, 3));
+    EXPECT_EQ(get("tree.map"), "abc");
+    EXPECT_FALSE(fs::exists("TREE.MAP"));
+
+    put("Hero.Img", "old");
+    chmod("Hero.Img", 0640);
+    ASSERT_TRUE(dos_save("HERO.IMG", data, 2));
+    EXPECT_EQ(get("Hero.Img"), "ab");
+    EXPECT_FALSE(fs::exists("hero.img"));
+    struct stat st;
+    ASSERT_EQ(stat("Hero.Img", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the old file's mode is kept";
+
+    ASSERT_TRUE(dos_save("empty.pat", data, 0));
+    EXPECT_EQ(fs::file_size("empty.pat"), 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3)
+        << "no temporary is left behind";
+}
+
+TEST_F(Files, SaveRefusesWithNothingChanged) {
+    const char data[] = "new";
+    fs::create_directory("folder.pat");
+    EXPECT_FALSE(dos_save("FOLDER.PAT", data, 3));
+    EXPECT_TRUE(fs::is_directory("folder.pat"));
+    EXPECT_FALSE(dos_save("nowhere/x.pat", data, 3));
+    EXPECT_FALSE(dos_save("", data, 3));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(Files, FullDiskKeepsTheOldFileByteForByte) {
+    const std::string old(5000, 'o');
+    put("keep.pat", old);
+    const std::string big(100000, 'n');
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+        struct rlimit lim = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        _exit(dos_save("KEEP.PAT", big.data(), big.size()) ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must report the failure";
+    EXPECT_EQ(get("keep.pat"), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
+        << "the temporary is removed";
+}
+
+} // namespace

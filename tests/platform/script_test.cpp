@@ -1,0 +1,38 @@
+// The script parser: what each command becomes.
+#include "platform/headless/script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Script, CommandsCommentsAndBlankLines) {
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(parse_script("# start\n\nmove 3 4 # pointer\npress right\n  type AB.\nkey F10\n"
+                             "passes 0\ndump out.dump\n",
+                             cmds, error))
+        << error;
+    ASSERT_EQ(cmds.size(), 6u);
+    EXPECT_EQ(cmds[0].kind, ScriptCommand::Move);
+    EXPECT_EQ(cmds[0].a, 3);
+    EXPECT_EQ(cmds[0].b, 4);
+    EXPECT_EQ(cmds[0].line, 3);
+    EXPECT_EQ(cmds[1].a, 2);
+    EXPECT_EQ(cmds[2].keys.size(), 3u);
+    EXPECT_EQ(cmds[2].keys[2].ascii, '.');
+    EXPECT_EQ(cmds[3].keys[0].bios_second, 68);
+    EXPECT_EQ(cmds[4].kind, ScriptCommand::Passes);
+    EXPECT_EQ(cmds[5].text, "out.dump");
+}
+
+TEST(Script, ErrorsNameTheLine) {
+    const char* bad[] = {"move 1 2 3", "type", "key", "down LEFTISH", "wait 1e3", "passes 99999999999", "shot"};
+    for (const char* line : bad) {
+        std::vector<ScriptCommand> cmds;
+        std::string error;
+        EXPECT_FALSE(parse_script(std::string("move 0 0\n") + line + "\n", cmds, error)) << line;
+        EXPECT_EQ(error.rfind("2: ", 0), 0u) << error;
+    }
+}
+
+} // namespace
