@@ -49,8 +49,13 @@ class Headless final : public Backend {
         if (need != Need::None) return;
 
         if (pos >= cmds.size() && (pass || kind == Sync::KeyRead)) {
-            std::fputs("script ended\n", stderr);
-            pc_exit(86);
+            // Keys typed ahead are still the script's input: give the program passes to read
+            // them, but not forever.
+            if (kind == Sync::KeyRead || !key_queued() || ++passes_with_keys_left > 1000) {
+                std::fputs("script ended\n", stderr);
+                pc_exit(86);
+            }
+            return;
         }
         run();
     }
@@ -158,6 +163,7 @@ class Headless final : public Backend {
     std::size_t pos = 0;
     Need need = Need::None;
     int passes_left = 0;
+    int passes_with_keys_left = 0;
     unsigned long long now = 0, clock_target = 0;
     uint16_t buttons = 0;
     uint16_t sounding = 0;

@@ -43,6 +43,10 @@ int main() {
         }
         if (!pc_kbhit()) continue;
         const uint8_t c = pc_getch();
+        if (c == 0) {
+            std::printf("key 0 %d\n", pc_getch());
+            continue;
+        }
         std::printf("key %d\n", c);
         switch (c) {
         case 27:

@@ -71,6 +71,14 @@ TEST(Headless, BlockingReadRunsTheScriptOnUntilAKeyArrives) {
     EXPECT_TRUE(has_line(r.out, "got 120")) << r.out;
 }
 
+TEST(Headless, KeysTypedAheadAreReadBeforeTheEnd) {
+    Session s;
+    const RunResult r = s.run(probe, "type ab\nkey ESC\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("key 97\n"), std::string::npos);
+    EXPECT_NE(r.out.find("key 98\n"), std::string::npos);
+}
+
 TEST(Headless, BlockingReadWithNothingLeftEnds) {
     Session s;
     const RunResult r = s.run(probe, "key g\n");
@@ -81,8 +89,8 @@ TEST(Headless, BlockingReadWithNothingLeftEnds) {
 TEST(Headless, ExtendedKeysReadAsZeroThenTheirCode) {
     Session s;
     const RunResult r = s.run(probe, "key F1\nkey UP\ntype aZ.\npasses 6\nkey ESC\n");
-    EXPECT_NE(r.out.find("key 0\nkey 59\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("key 0\nkey 72\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("key 0 59\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("key 0 72\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("key 97\n"), std::string::npos);
     EXPECT_NE(r.out.find("key 90\n"), std::string::npos);
     EXPECT_NE(r.out.find("key 46\n"), std::string::npos);
