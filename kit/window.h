@@ -17,8 +17,10 @@ extern uint16_t win_num;
 extern int16_t win_num;
 #endif
 
-// Misuse (a sixth window, closing with none open, a failed allocation, an inverted rectangle)
-// is refused and leaves the screen unchanged.
+// Misuse (a sixth window, closing with none open, a failed allocation, an inverted rectangle,
+// a saved area above 32767 pixels) is refused and leaves the screen unchanged. A refused open
+// still hides the cursor and the close_window that pairs with it shows it again, writing
+// nothing; a close_window with nothing to pair with does nothing at all.
 void open_window(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void close_window();
 
