@@ -8,7 +8,9 @@
 
 namespace {
 
-int16_t word(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+int16_t word(const uint8_t* p) {
+    return static_cast<int16_t>(p[0] | p[1] << 8);
+}
 
 } // namespace
 
@@ -20,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (velkor::pattern_len[0] > (passed > 4 ? passed - 4 : 0)) std::abort();
 
     std::memset(velkor::page[1], 0, velkor::PAGE_BYTES);
-    for (const auto& [x, y] : {std::pair<int16_t, int16_t>{xp, yp}, {140, 118}, {-10, -10}, {300, 190}, {0, 0}})
+    for (const auto& [x, y] :
+         {std::pair<int16_t, int16_t>{xp, yp}, {140, 118}, {-10, -10}, {300, 190}, {0, 0}})
         velkor::put_sprite_clip(0, 0, x, y);
     velkor::put_sprite_clip(1, 0, xp, yp);
     velkor::check(49);

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     velkor::load_map_bytes(tiles + tile_len, size - 4 - tile_len);
 
     // The stores never exceed what 16-bit sizes allow.
-    if (static_cast<uint32_t>(velkor::TILE_SIZE) * velkor::COUNT > velkor::TILE_STORE_MAX) std::abort();
+    if (static_cast<uint32_t>(velkor::TILE_SIZE) * velkor::COUNT > velkor::TILE_STORE_MAX)
+        std::abort();
     if (velkor::MAP_SIZE > velkor::MAP_CELLS_MAX) std::abort();
 
     velkor::YPOS = 5;

@@ -1,0 +1,175 @@
+// The map and tile stores and the six file commands (F1-F6) with their dialogs.
+#include "dorne/dorne.h"
+#include "dorne/mapfile.h"
+#include "kit/font.h"
+#include "kit/grplib.h"
+#include "kit/moulib.h"
+#include "kit/services.h"
+#include "kit/window.h"
+#include "platform/pc.h"
+
+#include <algorithm>
+
+namespace dorne {
+
+namespace {
+
+constexpr std::size_t NAME_BYTES = 20, SIZE_BYTES = 4;
+
+// One prompt and one name in a window of its own; true when the answer is not empty.
+bool ask_name(int16_t x1, int16_t x2, int16_t px, const char* prompt, char* name) {
+    open_window(x1, 80, x2, 122);
+    eng_put(px, 90, prompt, 0);
+    eng_get(px, 105, name, 0, NAME_BYTES);
+    close_window();
+    return name[0] != 0;
+}
+
+bool ask_file_name(const char* prompt, char* name) {
+    return ask_name(30, 180, 40, prompt, name);
+}
+
+// "X SIZE =" and "Y SIZE =" in one window; true when both answers are given.
+bool ask_sizes(uint16_t& x, uint16_t& y) {
+    char sx[SIZE_BYTES] = {}, sy[SIZE_BYTES] = {};
+    open_window(30, 80, 180, 122);
+    eng_put(50, 91, "X SIZE =", 0);
+    eng_get(132, 91, sx, 0, SIZE_BYTES);
+    eng_put(50, 104, "Y SIZE =", 0);
+    eng_get(132, 104, sy, 0, SIZE_BYTES);
+    close_window();
+    if (sx[0] == 0 || sy[0] == 0) return false;
+    x = static_cast<uint16_t>(text_to_number(sx));
+    y = static_cast<uint16_t>(text_to_number(sy));
+    return true;
+}
+
+// Up to limit bytes of the named file, in the one shared stream; false when it does not open.
+bool read_named(const char* name, std::size_t limit, std::vector<uint8_t>& bytes) {
+    file = dos_open_read(name);
+    if (!file) return false;
+    bytes.resize(limit);
+    std::size_t got = 0;
+    while (got < limit) {
+        const std::size_t n = std::fread(bytes.data() + got, 1, limit - got, file);
+        if (n == 0) break;
+        got += n;
+    }
+    bytes.resize(got);
+    std::fclose(file);
+    file = nullptr;
+    return true;
+}
+
+} // namespace
+
+void init_map_buffer() {
+    MAP_SIZE = static_cast<uint16_t>(MX_SIZE * MY_SIZE);
+    MAP_BUFFER.assign(MAP_SIZE, 0);
+}
+
+void init_tile_buffer() {
+    TILE_SIZE = static_cast<uint16_t>(TX_SIZE * TY_SIZE);
+    TILE_BUFFER.assign(static_cast<std::size_t>(TILE_SIZE) * COUNT, 0);
+}
+
+void save_mapp() {
+    hidd_mouse();
+    char name[NAME_BYTES] = {};
+    if (ask_file_name("SAVE FILE NAME", name)) {
+        M_HEADER[0] = MX_SIZE;
+        M_HEADER[1] = MY_SIZE;
+        // The whole file at once: a failed save leaves the old file as it was.
+        const std::vector<uint8_t> bytes =
+            encode_map_file(M_HEADER[0], M_HEADER[1], MAP_BUFFER.data());
+        dos_save(name, bytes.data(), bytes.size());
+    }
+    show_mouse();
+}
+
+void load_mapp() {
+    hidd_mouse();
+    char name[NAME_BYTES] = {};
+    std::vector<uint8_t> bytes;
+    MapStore m;
+    if (ask_file_name("LOAD FILE NAME", name) &&
+        read_named(name, MAP_HEADER_BYTES + 2 * MAP_CELLS_MAX, bytes) &&
+        parse_map_file(bytes.data(), bytes.size(), m)) {
+        M_HEADER[0] = m.width;
+        M_HEADER[1] = m.height;
+        MX_SIZE = M_HEADER[0];
+        MY_SIZE = M_HEADER[1];
+        init_map_buffer();
+        information(1);
+        std::copy(m.cells.begin(), m.cells.end(), MAP_BUFFER.begin());
+        draw_board();
+    }
+    show_mouse();
+}
+
+void load_tile() {
+    hidd_mouse();
+    char name[NAME_BYTES] = {};
+    std::vector<uint8_t> bytes;
+    TileStore t;
+    if (ask_file_name("TILE FILE NAME", name) &&
+        read_named(name, TILE_HEADER_BYTES + TILE_BYTES_MAX, bytes) &&
+        parse_tile_file(bytes.data(), bytes.size(), t)) {
+        T_HEADER[0] = t.width;
+        T_HEADER[1] = t.height;
+        T_HEADER[2] = t.count;
+        TX_SIZE = T_HEADER[0];
+        TY_SIZE = T_HEADER[1];
+        COUNT = T_HEADER[2];
+        num = 0;
+        TILE_NUM = 0;
+        init_tile_buffer();
+        information(1);
+        std::copy(t.pixels.begin(), t.pixels.end(), TILE_BUFFER.begin());
+        draw_board();
+        draw_tile(num);
+        // The board's cells have just taken the new size: find the pointer's cell in them, so
+        // that a press in the next pass paints the cell under the pointer and no other.
+        information(1);
+    }
+    show_mouse();
+}
+
+void load_pale() {
+    hidd_mouse();
+    char name[NAME_BYTES] = {};
+    uint8_t pal[768];
+    if (ask_name(25, 181, 35, "PALETTE FILE NAME", name) && read_palette_file(name, pal))
+        set_palette(pal);
+    show_mouse();
+}
+
+void neww_mapp() {
+    hidd_mouse();
+    uint16_t w = 0, h = 0;
+    if (ask_sizes(w, h) && map_size_ok(w, h)) {
+        MX_SIZE = w;
+        MY_SIZE = h;
+        init_map_buffer();
+        information(1);
+        draw_board();
+    }
+    show_mouse();
+}
+
+void edit_mapp() {
+    hidd_mouse();
+    uint16_t dx = 0, dy = 0;
+    if (ask_sizes(dx, dy) && map_size_ok(dx, dy)) {
+        const std::vector<uint16_t> temp = resize_map(MAP_BUFFER.data(), MX_SIZE, MY_SIZE, dx, dy);
+        MX_SIZE = dx;
+        MY_SIZE = dy;
+        init_map_buffer();
+        std::copy(temp.begin(), temp.end(), MAP_BUFFER.begin());
+        information(1);
+        draw_board();
+    }
+    show_mouse();
+}
+
+} // namespace dorne

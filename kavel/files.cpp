@@ -1,0 +1,243 @@
+// Tile files and palette loading.
+#include "kavel/files.h"
+
+#include "kavel/kavel.h"
+#include "kit/font.h"
+#include "kit/grplib.h"
+#include "kit/moulib.h"
+#include "kit/services.h"
+#include "kit/window.h"
+#include "platform/pc.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kavel {
+
+uint16_t HEADER[3] = {0, 0, 0};
+
+namespace {
+
+constexpr std::size_t NAME_BYTES = 20; // 19 characters and the terminating 0
+constexpr std::size_t SIZE_BYTES = 4;  // 3 digits and the terminating 0
+
+// The largest tile file KAVEL reads: the header and a full store.
+constexpr std::size_t TILE_FILE_MAX = TILE_HEADER_BYTES + 65535;
+
+// Asks for a file name in the dialog of the file commands. The pointer is hidden on return;
+// the caller shows it again.
+void ask_name(const char* prompt, char* name, int16_t wx1, int16_t wx2, int16_t px) {
+    hidd_mouse();
+    open_window(wx1, 80, wx2, 122);
+    eng_put(px, 90, prompt, 0);
+    eng_get(px, 105, name, 0, NAME_BYTES);
+    close_window();
+}
+
+// Up to max bytes from the start of the named file into out, through the stream `file`.
+bool read_file_bytes(const char* name, std::size_t max, std::vector<uint8_t>& out) {
+    file = dos_open_read(name);
+    if (!file) return false;
+    out.resize(max);
+    std::size_t got = 0;
+    while (got < max) {
+        const std::size_t n = std::fread(out.data() + got, 1, max - got, file);
+        if (n == 0) break;
+        got += n;
+    }
+    std::fclose(file);
+    file = nullptr;
+    out.resize(got);
+    return true;
+}
+
+void put_word(std::vector<uint8_t>& out, uint16_t w) {
+    out.push_back(static_cast<uint8_t>(w & 0xFF));
+    out.push_back(static_cast<uint8_t>(w >> 8));
+}
+
+// The blank tile of a rebuilt store: a square frame of colour 15 one pixel inside the tile,
+// its size taken from the width. Pixels that fall outside a low tile are left out.
+void reset_blank() {
+    std::memset(image_mem, 0, T_SIZE);
+    auto put = [](uint32_t col, uint32_t row) {
+        if (col < X_SIZE && row < Y_SIZE) image_mem[row * X_SIZE + col] = 15;
+    };
+    const uint32_t last = X_SIZE >= 2 ? X_SIZE - 2u : 0;
+    for (uint32_t i = 1; X_SIZE >= 3 && i <= last; i++) {
+        put(i, 1);
+        put(1, i);
+        put(last, i);
+        put(i, last);
+    }
+}
+
+} // namespace
+
+std::vector<uint8_t> encode_tile_file(const uint16_t header[3], const uint8_t* tiles,
+                                      std::size_t bytes) {
+    std::vector<uint8_t> out;
+    out.reserve(TILE_HEADER_BYTES + bytes);
+    for (int i = 0; i < 3; i++) put_word(out, header[i]);
+    out.insert(out.end(), tiles, tiles + bytes);
+    return out;
+}
+
+bool parse_tile_header(const uint8_t* data, std::size_t size, uint16_t header[3]) {
+    if (size < TILE_HEADER_BYTES) return false;
+    for (int i = 0; i < 3; i++)
+        header[i] = static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    return true;
+}
+
+std::size_t copy_tile_bytes(const uint8_t* data, std::size_t size, uint8_t* dst, std::size_t room) {
+    if (size <= TILE_HEADER_BYTES) return 0;
+    const std::size_t n = std::min(size - TILE_HEADER_BYTES, room);
+    if (n > 0) std::memcpy(dst, data + TILE_HEADER_BYTES, n);
+    return n;
+}
+
+uint16_t append_fit(uint16_t n, uint16_t at, uint16_t store) {
+    if (at >= store) return 0;
+    return std::min<uint16_t>(n, static_cast<uint16_t>(store - at));
+}
+
+bool rebuild_store(uint16_t w, uint16_t h) {
+    if (!tile_size_ok(w, h)) return false;
+    const uint16_t old_x = X_SIZE, old_y = Y_SIZE, old_t = T_SIZE, old_count = COUNT;
+    const uint32_t old_b = B_SIZE;
+    uint8_t* const old_mem = image_mem;
+    uint8_t* const old_buf = image_buf;
+    uint8_t* const old_tmp = image_tmp;
+
+    X_SIZE = w;
+    Y_SIZE = h;
+    set_sizes();
+    image_mem = image_buf = image_tmp = nullptr;
+    if (!alloc_tiles()) {
+        X_SIZE = old_x;
+        Y_SIZE = old_y;
+        T_SIZE = old_t;
+        COUNT = old_count;
+        B_SIZE = old_b;
+        image_mem = old_mem;
+        image_buf = old_buf;
+        image_tmp = old_tmp;
+        return false;
+    }
+    reset_blank();
+    fill_slots();
+
+    // Give the old buffers back the way they were obtained.
+    uint8_t* const new_mem = image_mem;
+    uint8_t* const new_buf = image_buf;
+    uint8_t* const new_tmp = image_tmp;
+    image_mem = old_mem;
+    image_buf = old_buf;
+    image_tmp = old_tmp;
+    free_tiles();
+    image_mem = new_mem;
+    image_buf = new_buf;
+    image_tmp = new_tmp;
+    return true;
+}
+
+void resetting() {
+    rebuild_store(X_SIZE, Y_SIZE);
+}
+
+void save_font() {
+    char name[NAME_BYTES] = {};
+    ask_name("SAVE FILE NAME", name, 30, 180, 40);
+    if (name[0] != 0) {
+        HEADER[0] = X_SIZE;
+        HEADER[1] = Y_SIZE;
+        HEADER[2] = static_cast<uint16_t>(65535u / T_SIZE);
+        const std::vector<uint8_t> bytes = encode_tile_file(HEADER, image_buf, B_SIZE);
+        // A failed save leaves the old file as it was; nothing is reported.
+        dos_save(name, bytes.data(), bytes.size());
+    }
+    show_mouse();
+}
+
+void load_font() {
+    char name[NAME_BYTES] = {};
+    ask_name("LOAD FILE NAME", name, 30, 180, 40);
+    std::vector<uint8_t> bytes;
+    uint16_t head[3];
+    if (name[0] != 0 && read_file_bytes(name, TILE_FILE_MAX, bytes) &&
+        parse_tile_header(bytes.data(), bytes.size(), head) && rebuild_store(head[0], head[1])) {
+        // The count in the header has no effect: the store is read as far as it goes.
+        std::memcpy(HEADER, head, sizeof HEADER);
+        image_count = image_num = 0;
+        copy_tile_bytes(bytes.data(), bytes.size(), image_buf, B_SIZE);
+        if (flag == 0)
+            screen_init();
+        else
+            image_num = 0;
+    }
+    show_mouse();
+}
+
+void appe_font() {
+    char name[NAME_BYTES] = {};
+    ask_name("CLOAD FILE NAME", name, 30, 180, 40);
+    std::vector<uint8_t> bytes;
+    uint16_t head[3];
+    if (name[0] != 0 && read_file_bytes(name, TILE_FILE_MAX, bytes) &&
+        parse_tile_header(bytes.data(), bytes.size(), head)) {
+        // The file's tiles are taken as tiles of the current size, as many as fit.
+        std::memcpy(HEADER, head, sizeof HEADER);
+        const auto at = static_cast<uint16_t>(image_count);
+        const uint16_t take = append_fit(HEADER[2], at, store_tiles());
+        if (take > 0)
+            copy_tile_bytes(bytes.data(), bytes.size(), image_buf + std::size_t{at} * T_SIZE,
+                            std::size_t{take} * T_SIZE);
+        COUNT = static_cast<uint16_t>(COUNT + HEADER[2]);
+        image_count = image_num = static_cast<int16_t>(COUNT);
+        if (flag == 0) {
+            clear_image(15);
+        } else {
+            image_num = 0;
+            function_init();
+        }
+    }
+    show_mouse();
+}
+
+void neww_font() {
+    char xs[SIZE_BYTES] = {};
+    char ys[SIZE_BYTES] = {};
+    hidd_mouse();
+    open_window(30, 80, 180, 122);
+    eng_put(50, 91, "X SIZE =", 0);
+    eng_get(132, 91, xs, 0, SIZE_BYTES);
+    eng_put(50, 104, "Y SIZE =", 0);
+    eng_get(132, 104, ys, 0, SIZE_BYTES);
+    close_window();
+    if (xs[0] != 0 && ys[0] != 0) {
+        const auto w = static_cast<uint16_t>(text_to_number(xs));
+        const auto h = static_cast<uint16_t>(text_to_number(ys));
+        // A size the editor cannot hold is refused with nothing changed.
+        if (rebuild_store(w, h)) {
+            image_count = image_num = 0;
+            if (flag == 0) {
+                clear_image(0);
+                screen_init();
+            } else {
+                function_init();
+            }
+        }
+    }
+    show_mouse();
+}
+
+void load_pale() {
+    char name[NAME_BYTES] = {};
+    ask_name("PALETTE FILE NAME", name, 25, 181, 35);
+    uint8_t pal[768];
+    if (name[0] != 0 && read_palette_file(name, pal)) set_palette(pal);
+    show_mouse();
+}
+
+} // namespace kavel

@@ -1,0 +1,110 @@
+// The editor's shared state and the rules for tile sizes and the store.
+#include "kavel/kavel.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kavel {
+
+uint16_t X_SIZE = 16, Y_SIZE = 16;
+uint16_t T_SIZE = 0;
+uint16_t COUNT = 0;
+uint32_t B_SIZE = 0;
+
+uint8_t* image_buf = nullptr;
+uint8_t* image_tmp = nullptr;
+uint8_t* image_mem = nullptr;
+
+int16_t image_count = 0;
+int16_t image_num = 0;
+
+uint8_t* pcx_screen = nullptr;
+uint8_t* view_pcx = nullptr;
+uint16_t flag = 0;
+
+uint8_t M_COLOR = 15, B_COLOR = 0, TEMP_COLOR = 0;
+
+uint16_t tt = 0, rr = 0;
+uint16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+uint16_t ix = 0, iy = 0;
+uint16_t cx = 0, cy = 0;
+uint16_t xx = 0, yy = 0;
+
+uint16_t bx = 255, by = 255;
+
+uint16_t aa = 0, bb = 0, cc = 0, dd = 0;
+uint16_t ee = 0, ff = 0, gg = 0, hh = 0;
+uint16_t tx1 = 0, tx2 = 0, ty1 = 0, ty2 = 0;
+
+std::FILE* file = nullptr;
+
+bool tile_size_ok(uint32_t w, uint32_t h) {
+    if (w == 0 || h == 0 || w > 65535 || h > 65535) return false;
+    const uint64_t t = static_cast<uint64_t>(w) * h;
+    return t <= 65535 && 9 * t <= 65535;
+}
+
+void set_sizes() {
+    T_SIZE = static_cast<uint16_t>(X_SIZE * Y_SIZE);
+    COUNT = T_SIZE ? static_cast<uint16_t>(65535u / T_SIZE) : 0;
+    B_SIZE = static_cast<uint16_t>(T_SIZE * COUNT);
+}
+
+void free_tiles() {
+    std::free(image_mem);
+    std::free(image_buf);
+    std::free(image_tmp);
+    image_mem = image_buf = image_tmp = nullptr;
+}
+
+bool alloc_tiles() {
+    free_tiles();
+    image_mem = static_cast<uint8_t*>(std::calloc(T_SIZE ? T_SIZE : 1, 1));
+    image_buf = static_cast<uint8_t*>(std::calloc(B_SIZE ? B_SIZE : 1, 1));
+    image_tmp = static_cast<uint8_t*>(std::calloc(9u * T_SIZE + 1, 1));
+    if (image_mem && image_buf && image_tmp) return true;
+    free_tiles();
+    return false;
+}
+
+void startup_blank() {
+    std::memset(image_mem, 0, T_SIZE);
+    // The frame's places are fixed for a 16 x 16 tile; in other sizes the pixels that fall
+    // outside the tile are left out.
+    auto set = [](int col, int row) {
+        if (col < X_SIZE && row < Y_SIZE) image_mem[row * X_SIZE + col] = 15;
+    };
+    for (int i = 2; i <= static_cast<int>(X_SIZE) - 2; i++) {
+        set(i, 1);
+        set(2, i);
+        set(14, i);
+        set(i, 14);
+    }
+}
+
+void fill_slots() {
+    const uint16_t n = store_tiles();
+    for (uint32_t k = 0; k < n; k++) std::memcpy(image_buf + k * T_SIZE, image_mem, T_SIZE);
+    for (uint32_t k = 0; k < 9; k++) std::memcpy(image_tmp + k * T_SIZE, image_mem, T_SIZE);
+}
+
+uint16_t store_tiles() {
+    if (T_SIZE == 0 || !image_buf) return 0;
+    return static_cast<uint16_t>(B_SIZE / T_SIZE);
+}
+
+uint8_t* store_tile(uint32_t k) {
+    if (k >= store_tiles()) return nullptr;
+    return image_buf + k * T_SIZE;
+}
+
+uint16_t sheet_w() {
+    return X_SIZE ? static_cast<uint16_t>(320 / X_SIZE) : 0;
+}
+
+uint32_t block_index(int16_t pos, uint16_t r, uint16_t c) {
+    return static_cast<uint32_t>(static_cast<uint16_t>(pos)) + c +
+           static_cast<uint32_t>(r) * sheet_w();
+}
+
+} // namespace kavel

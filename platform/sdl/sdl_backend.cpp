@@ -1,0 +1,406 @@
+// The real-window backend. Everything happens on the program's own thread, inside the platform
+// calls it already makes: events are taken and the picture presented in sync() and wait().
+#include "platform/sdl/sdl_backend.h"
+
+#include "platform/pc.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_view.h"
+
+#include <SDL.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Mode 0x13 refreshes at about 70 Hz; we present no faster.
+constexpr auto refresh = std::chrono::microseconds(1000000 / 70);
+// Polls with nothing new before each poll may sleep a millisecond, and before it may sleep until
+// the next look at the picture (input still wakes it at once).
+constexpr int idle_polls = 3;
+constexpr int deep_idle_polls = 200;
+// Longest sleep of a blocking key read between looks at the picture.
+constexpr int key_read_sleep_ms = 15;
+
+int env_int(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    if (*end || n < 1 || n > 64) return fallback;
+    return static_cast<int>(n);
+}
+
+bool env_on(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] == '1' && v[1] == 0;
+}
+
+class SdlBackend final : public Backend {
+  public:
+    SdlBackend() : start_ticks(SDL_GetTicks64()) {}
+    ~SdlBackend() override { shutdown(); }
+
+    void sync(Sync kind) override {
+        if (!open()) return;
+
+        if (kind == Sync::KeyRead) {
+            pump();
+            present_if_due();
+            // Sleep until an event comes or the picture is due for a look; the caller asks
+            // again until a key is queued.
+            if (!key_queued()) sleep_for_event(std::clamp(ms_until(next_check), 1, key_read_sleep_ms));
+            return;
+        }
+        if (kind == Sync::Install || quiet < idle_polls) {
+            quiet = pump() ? 0 : quiet + 1;
+            present_if_due();
+            return;
+        }
+        // A program polling without waiting: give the core back, but wake at once for input.
+        // While a button is held the program repeats an action every pass; keep those quick.
+        const bool deep = quiet >= deep_idle_polls && buttons == 0;
+        if (sleep_for_event(deep ? std::clamp(ms_until(next_check), 1, key_read_sleep_ms) : 1))
+            quiet = 0;
+        else
+            quiet = std::min(quiet + 1, deep_idle_polls);
+    }
+
+    void wait(uint32_t ms) override {
+        if (!open()) {
+            SDL_Delay(ms);
+            return;
+        }
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+        if (ms > 0) quiet = 0; // the program is pacing itself
+        for (;;) {
+            pump();
+            present_if_due();
+            if (Clock::now() >= deadline) break;
+            const int t = std::max(1, std::min(ms_until(deadline), ms_until(next_check)));
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, t)) handle(e);
+        }
+    }
+
+    uint32_t now_ms() override { return static_cast<uint32_t>(SDL_GetTicks64() - start_ticks); }
+
+    void tone(uint16_t hz) override {
+        if (!closed) speaker.set(hz);
+    }
+
+    void shutdown() override {
+        if (closed) return;
+        closed = true;
+        speaker.close();
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        texture = nullptr;
+        renderer = nullptr;
+        window = nullptr;
+        SDL_Quit();
+    }
+
+  private:
+    // Opens the window on first use. False once shut down.
+    bool open() {
+        if (closed) return false;
+        if (window) return true;
+
+        // Keep the default signal handling: Ctrl+C ends the program even when it never polls.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr,
+                         "tegel: cannot open a window: %s\n"
+                         "tegel: run under a display, or set TEGEL_PLATFORM=headless\n",
+                         SDL_GetError());
+            pc_exit(1);
+        }
+
+        aspect = env_on("TEGEL_ASPECT");
+        int scale = env_int("TEGEL_SCALE", 0);
+        if (scale == 0) scale = fitting_scale(3);
+        int w = 0, h = 0;
+        view_window_size(scale, aspect, w, h);
+        Uint32 flags = SDL_WINDOW_RESIZABLE;
+        if (env_on("TEGEL_FULLSCREEN")) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+        window = SDL_CreateWindow("Tegel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+        if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer) texture = make_texture();
+        if (!texture) {
+            std::fprintf(stderr, "tegel: cannot open a window: %s\n", SDL_GetError());
+            pc_exit(1);
+        }
+        SDL_ShowCursor(SDL_DISABLE); // the driver draws its own cursor
+        SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
+        SDL_StopTextInput();
+
+        frame.assign(SCREEN_BYTES, 0);
+        shown.assign(SCREEN_BYTES, 0);
+        relayout();
+        redraw = true;
+        next_check = Clock::now();
+        return true;
+    }
+
+    // The default scale, lowered until the window fits the screen.
+    int fitting_scale(int scale) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+        int w = 0, h = 0;
+        while (scale > 1) {
+            view_window_size(scale, aspect, w, h);
+            if (w <= usable.w && h <= usable.h) break;
+            scale--;
+        }
+        return scale;
+    }
+
+    SDL_Texture* make_texture() {
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
+        if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        return t;
+    }
+
+    // The drawn rectangle for the current output size.
+    void relayout() {
+        int ow = 0, oh = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        SDL_GetWindowSize(window, &ww, &wh);
+        view = view_fit(ow, oh, aspect);
+        out_w = std::max(ow, 1);
+        out_h = std::max(oh, 1);
+        win_w = std::max(ww, 1);
+        win_h = std::max(wh, 1);
+    }
+
+    static int ms_until(Clock::time_point t) {
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(t - Clock::now()).count();
+        return us <= 0 ? 0 : static_cast<int>((us + 999) / 1000);
+    }
+
+    // Waits up to ms for an event and handles all that came. True when there was any.
+    bool sleep_for_event(int ms) {
+        SDL_Event e;
+        const bool any = SDL_WaitEventTimeout(&e, ms) != 0;
+        if (any) {
+            handle(e);
+            pump();
+        }
+        present_if_due();
+        return any;
+    }
+
+    // Handles every waiting event. True when there was any.
+    bool pump() {
+        bool any = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            handle(e);
+            any = true;
+        }
+        return any;
+    }
+
+    // Looks at the picture once a refresh and presents it when what the viewer sees changed.
+    void present_if_due() {
+        const Clock::time_point now = Clock::now();
+        if (now < next_check) return;
+        next_check = next_check + refresh > now ? next_check + refresh : now + refresh;
+
+        if (!picture_changed() && !redraw) return;
+        compose_argb(frame.data(), SCREEN_W);
+        // Show and hide bump the cursor's version without changing a pixel; skip those.
+        const bool same = std::memcmp(frame.data(), shown.data(), frame.size() * 4) == 0;
+        if (same && !redraw && !upload) return;
+        if (!same || upload) {
+            SDL_UpdateTexture(texture, nullptr, frame.data(), SCREEN_W * 4);
+            frame.swap(shown);
+            upload = false;
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect dst{view.x, view.y, view.w, view.h};
+        SDL_RenderCopy(renderer, texture, nullptr, &dst);
+        SDL_RenderPresent(renderer);
+        redraw = false;
+    }
+
+    void pointer_at(int wx, int wy) {
+        // Window coordinates to output pixels (they differ on high-density displays).
+        const int px = static_cast<int>(static_cast<long long>(wx) * out_w / win_w);
+        const int py = static_cast<int>(static_cast<long long>(wy) * out_h / win_h);
+        int x = 0, y = 0;
+        view_to_driver(view, px, py, x, y);
+        mouse_host_move(x, y);
+    }
+
+    static uint16_t button_bit(uint8_t b) {
+        switch (b) {
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        case SDL_BUTTON_MIDDLE:
+            return 4;
+        default:
+            return 0;
+        }
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            pc_exit(0);
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                relayout();
+                redraw = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+                redraw = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_RENDER_DEVICE_RESET: // the texture is gone with the device
+            if (texture) SDL_DestroyTexture(texture);
+            texture = make_texture();
+            if (!texture) {
+                std::fprintf(stderr, "tegel: lost the display: %s\n", SDL_GetError());
+                pc_exit(1);
+            }
+            upload = redraw = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            redraw = true;
+            break;
+        case SDL_MOUSEMOTION:
+            pointer_at(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            pointer_at(e.button.x, e.button.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                buttons |= button_bit(e.button.button);
+            else
+                buttons &= static_cast<uint16_t>(~button_bit(e.button.button));
+            mouse_host_buttons(buttons);
+            break;
+        case SDL_KEYDOWN:
+            key_down(e.key);
+            break;
+        case SDL_KEYUP:
+            key_up(e.key);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void key_down(const SDL_KeyboardEvent& k) {
+        const SDL_Scancode sc = k.keysym.scancode;
+        if (static_cast<int>(sc) < 0 || static_cast<int>(sc) >= SDL_NUM_SCANCODES) return;
+        const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+        if (sc == SDL_SCANCODE_F12 || (enter && (k.keysym.mod & KMOD_ALT))) {
+            swallowed[sc] = true;
+            if (k.repeat) return;
+            if (sc == SDL_SCANCODE_F12)
+                screenshot();
+            else
+                toggle_fullscreen();
+            return;
+        }
+        PcKey key;
+        const HostKey kind = pc_key_from_sdl(sc, static_cast<uint16_t>(k.keysym.mod), key);
+        if (kind == HostKey::None) return;
+        // Shift and the like have no BIOS code; only a program's own handler sees them.
+        if (kind == HostKey::Modifier && !key_handler_installed()) return;
+        key_host_down(key);
+    }
+
+    void key_up(const SDL_KeyboardEvent& k) {
+        const SDL_Scancode sc = k.keysym.scancode;
+        if (static_cast<int>(sc) < 0 || static_cast<int>(sc) >= SDL_NUM_SCANCODES) return;
+        if (swallowed[sc]) {
+            swallowed[sc] = false;
+            return;
+        }
+        PcKey key;
+        const HostKey kind = pc_key_from_sdl(sc, static_cast<uint16_t>(k.keysym.mod), key);
+        if (kind == HostKey::None) return;
+        if (kind == HostKey::Modifier && !key_handler_installed()) return;
+        key_host_up(key);
+    }
+
+    void toggle_fullscreen() {
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+            SDL_SetWindowFullscreen(window, 0);
+            // Without a window manager nothing reports the old size back; set it ourselves.
+            SDL_SetWindowSize(window, windowed_w, windowed_h);
+        } else {
+            SDL_GetWindowSize(window, &windowed_w, &windowed_h);
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        relayout();
+        redraw = true;
+    }
+
+    // "tegel-NNN.png" with the first free number, in the current folder.
+    static void screenshot() {
+        for (int n = 0; n < 1000; n++) {
+            char name[32];
+            std::snprintf(name, sizeof name, "tegel-%03d.png", n);
+            struct stat st;
+            if (stat(name, &st) == 0) continue;
+            if (!write_screenshot_png(name)) std::fprintf(stderr, "tegel: cannot write %s\n", name);
+            return;
+        }
+        std::fprintf(stderr, "tegel: no free screenshot name\n");
+    }
+
+    uint64_t start_ticks;
+    bool closed = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    bool aspect = false;
+    ViewRect view;
+    int out_w = 1, out_h = 1, win_w = 1, win_h = 1;
+    int windowed_w = 1, windowed_h = 1; // the window's size before full screen
+
+    std::vector<uint32_t> frame, shown; // composed now / in the texture
+    bool redraw = false;                // the window needs drawing even if the picture is as before
+    bool upload = false;                // the texture needs the picture even if it is as before
+    Clock::time_point next_check{};
+    int quiet = 0; // polls in a row with no event
+
+    uint16_t buttons = 0;
+    bool swallowed[SDL_NUM_SCANCODES] = {}; // platform keys whose release the program must not see
+    Speaker speaker;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> make_sdl_backend() { return std::make_unique<SdlBackend>(); }

@@ -1,0 +1,23 @@
+// Geometry of the SDL window: where the 320x200 picture is drawn and how a window pixel maps to
+// the mouse driver's units. Pure functions, kept apart so they can be checked without a display.
+#pragma once
+
+struct ViewRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Width of the picture at height h when shown in the 4:3 shape of a VGA monitor.
+int aspect_width(int h);
+
+// The window size for a scale: the height is scale * 200 rows; the width is scale * 320, or
+// follows the 4:3 shape.
+void view_window_size(int scale, bool aspect, int& w, int& h);
+
+// The picture's rectangle in an output of out_w x out_h pixels: the largest integer height
+// scale that fits (so every row is equally tall), centred, with black bars around it. An
+// output too small for one whole scale gets the largest fit that keeps the shape.
+ViewRect view_fit(int out_w, int out_h, bool aspect);
+
+// An output pixel to driver units, clamped: x in half pixels 0..639 (true half pixels once the
+// picture is 640 or more wide, else even values), y in rows 0..199.
+void view_to_driver(const ViewRect& r, int px, int py, int& x, int& y);

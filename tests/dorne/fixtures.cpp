@@ -1,0 +1,171 @@
+#include "tests/dorne/fixtures.h"
+
+#include <cstdlib>
+
+#ifndef DORNE_PATH
+#error "DORNE_PATH must name the dorne binary"
+#endif
+
+namespace dt {
+
+Bytes start_palette() {
+    Bytes b(768);
+    for (int k = 0; k < 768; k++) b[k] = static_cast<uint8_t>((4 * k) & 0xFF);
+    return b;
+}
+
+Bytes other_palette() {
+    Bytes b(768);
+    for (int k = 0; k < 768; k++) b[k] = static_cast<uint8_t>(255 - (k & 0xFF));
+    return b;
+}
+
+Bytes as_dac(const Bytes& file) {
+    Bytes d(768);
+    for (int k = 0; k < 768; k++) d[k] = static_cast<uint8_t>(file.at(k) >> 2);
+    return d;
+}
+
+Bytes test_font() {
+    Bytes b(44 * 8, 0);
+    for (int g = 0; g < 44; g++) {
+        b[8 * g] = static_cast<uint8_t>(g + 1);
+        b[8 * g + 7] = 0x81;
+    }
+    return b;
+}
+
+Bytes block_cursor() {
+    Bytes b(64, 0);
+    for (int i = 32; i < 64; i++) b[i] = 0xFF;
+    return b;
+}
+
+Bytes tile_file(uint16_t w, uint16_t h, uint16_t count, int tiles) {
+    if (tiles < 0) tiles = count;
+    Bytes b = words({w, h, count});
+    for (int n = 0; n < tiles; n++)
+        b.insert(b.end(), static_cast<std::size_t>(w) * h, static_cast<uint8_t>(n + 1));
+    return b;
+}
+
+Bytes map_file(uint16_t w, uint16_t h, const std::vector<uint16_t>& cells) {
+    Bytes b = words({w, h});
+    for (uint16_t v : cells) {
+        b.push_back(static_cast<uint8_t>(v & 0xFF));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    return b;
+}
+
+std::vector<uint16_t> cells_of(const Bytes& map) {
+    std::vector<uint16_t> c;
+    for (std::size_t i = 4; i + 1 < map.size(); i += 2) c.push_back(word_at(map, i));
+    return c;
+}
+
+void add_fixtures(const Session& s) {
+    s.write("PALETTE.PLT", start_palette());
+    s.write("ENG.FNT", test_font());
+    s.write("MOUSE.FNT", block_cursor());
+}
+
+RunResult run_dorne(const Session& s, const std::string& script,
+                    const std::map<std::string, std::string>& env) {
+    return s.run(DORNE_PATH, script, {}, env);
+}
+
+std::string move(Point p) {
+    return "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+}
+
+std::string hold(Point p, int n, const std::string& btn) {
+    return move(p) + "press " + btn + "\npasses " + std::to_string(n) + "\nrelease " + btn +
+           "\npasses 1\n";
+}
+
+std::string fkey(const std::string& key, const std::vector<std::string>& answers) {
+    std::string s = "key " + key + "\n";
+    for (const std::string& a : answers) {
+        if (!a.empty()) s += "type " + a + "\n";
+        s += "key ENTER\n";
+    }
+    return s + "passes 1\n";
+}
+
+std::string select_brush(const Layout& l, int c0, int r0, int c1, int r1) {
+    return move(l.picker(c0, r0)) + "passes 1\n" + // the anchor follows the pointer
+           "press left\npasses 1\n" +              // the brush's first tile
+           move(l.picker(c1, r1)) + "passes 1\n" + // the brush grows to the pointer's cell
+           "release left\npasses 1\n";             // let go inside the picker
+}
+
+std::string paint(const Layout& l, int col, int row, const std::string& btn) {
+    return move(l.board(col, row)) + "passes 1\npress " + btn + "\npasses 1\nrelease " + btn +
+           "\npasses 1\n";
+}
+
+std::string dump(const std::string& name) {
+    return "passes 1\ndump " + name + "\n";
+}
+
+char glyph_at(const Frame& f, int x, int y, uint8_t colour) {
+    uint8_t rows[8];
+    bool any = false;
+    for (int i = 0; i < 8; i++) {
+        rows[i] = 0;
+        for (int k = 0; k < 8; k++)
+            if (x + k < 320 && f.at(x + k, y + i) == colour)
+                rows[i] |= static_cast<uint8_t>(0x80 >> k);
+        any = any || rows[i];
+    }
+    if (!any) return ' ';
+    for (int i = 1; i < 7; i++)
+        if (rows[i]) return '?';
+    if (rows[7] != 0x81 || rows[0] == 0 || rows[0] > 44) return '?';
+    const int g = rows[0] - 1;
+    if (g < 26) return static_cast<char>('A' + g);
+    if (g < 28) return g == 26 ? '.' : '/';
+    if (g < 38) return static_cast<char>('0' + g - 28);
+    static const char rest[] = "=-^v<>";
+    return rest[g - 38];
+}
+
+std::string text_at(const Frame& f, int x, int y, uint8_t colour) {
+    std::string s;
+    for (; x < 320; x += 8) {
+        const char c = glyph_at(f, x, y, colour);
+        if (c == ' ') break;
+        s += c;
+    }
+    return s;
+}
+
+Readout readout(const Frame& f) {
+    return {text_at(f, 262, 4),  text_at(f, 262, 14), text_at(f, 262, 26), text_at(f, 262, 36),
+            text_at(f, 290, 26), text_at(f, 290, 36), text_at(f, 262, 48)};
+}
+
+bool outline_is(const Frame& f, int x1, int y1, int x2, int y2, uint8_t colour) {
+    for (int x = x1; x <= x2; x++)
+        if (f.at(x, y1) != colour || f.at(x, y2) != colour) return false;
+    for (int y = y1; y <= y2; y++)
+        if (f.at(x1, y) != colour || f.at(x2, y) != colour) return false;
+    return true;
+}
+
+bool fill_is(const Frame& f, int x1, int y1, int x2, int y2, uint8_t colour) {
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++)
+            if (f.at(x, y) != colour) return false;
+    return true;
+}
+
+bool empty_cell_at(const Frame& f, int x, int y, int w, int h) {
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++)
+            if (f.at(i, j) != (i == x + w / 2 && j == y + h / 2 ? 15 : 0)) return false;
+    return true;
+}
+
+} // namespace dt

@@ -1,0 +1,155 @@
+// Fixtures for the tile editor's editing sessions: a font whose glyphs can be read back from a
+// dump, a palette, tone files, the start-up blank tile and script snippets.
+#pragma once
+
+#include "tests/support/session.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace editor_fixtures {
+
+inline const std::string kavel_bin = KAVEL_PATH;
+
+// Glyph g: a full top row (so every glyph is seen) over a row holding g in binary.
+inline Bytes marked_font() {
+    Bytes f(352, 0);
+    for (int g = 0; g < 44; g++) {
+        f[8 * g] = 0xFF;
+        f[8 * g + 1] = static_cast<uint8_t>(g);
+    }
+    return f;
+}
+
+inline Bytes test_palette() {
+    Bytes p(768);
+    for (int i = 0; i < 256; i++) {
+        p[3 * i] = static_cast<uint8_t>(i);
+        p[3 * i + 1] = static_cast<uint8_t>(255 - i);
+        p[3 * i + 2] = static_cast<uint8_t>(i * 7);
+    }
+    return p;
+}
+
+// Twenty tones of value t, multiplier m, on and off times.
+inline Bytes tone_file(int8_t t, int8_t m, uint8_t on, uint8_t off) {
+    Bytes b(20, static_cast<uint8_t>(t));
+    b.push_back(static_cast<uint8_t>(m));
+    b.push_back(on);
+    b.push_back(off);
+    return b;
+}
+
+// The glyph drawn in colour at (x, y), or -1 when none of the marked font's glyphs is there.
+inline int glyph_at(const Frame& f, int x, int y, uint8_t color) {
+    if (x < 0 || y < 0 || x + 7 > 319 || y + 1 > 199) return -1;
+    for (int k = 0; k < 8; k++)
+        if (f.at(x + k, y) != color) return -1;
+    int g = 0;
+    for (int k = 0; k < 8; k++) g = g * 2 + (f.at(x + k, y + 1) == color ? 1 : 0);
+    return g < 44 ? g : -1;
+}
+
+// Text in colour from (x, y) on, up to the first cell without a glyph.
+inline std::string text_at(const Frame& f, int x, int y, uint8_t color, int max_chars = 8) {
+    std::string s;
+    for (int n = 0; n < max_chars; n++) {
+        const int g = glyph_at(f, x + 8 * n, y, color);
+        if (g < 0) break;
+        if (g < 26)
+            s += static_cast<char>('A' + g);
+        else if (g == 26)
+            s += '.';
+        else if (g == 27)
+            s += '/';
+        else if (g < 38)
+            s += static_cast<char>('0' + g - 28);
+        else if (g == 38)
+            s += '=';
+        else if (g == 39)
+            s += '-';
+        else
+            s += '^'; // an arrow
+    }
+    return s;
+}
+
+// The start-up blank tile: a frame placed for 16 x 16, cut to the tile.
+inline uint8_t blank_px(int w, int h, int x, int y) {
+    (void)h;
+    for (int i = 2; i <= w - 2; i++) {
+        if ((x == i && y == 1) || (x == 2 && y == i) || (x == 14 && y == i) || (x == i && y == 14))
+            return 15;
+    }
+    return 0;
+}
+
+// A session folder with the marked font and the test palette.
+inline void prepare(const Session& s) {
+    s.write("ENG.FNT", marked_font());
+    s.write("PALETTE.PLT", test_palette());
+}
+
+inline std::string at(int x, int y) {
+    return "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// A press of one or more buttons held for n passes, then let go.
+inline std::string click(int x, int y, const std::string& buttons = "left", int n = 1) {
+    std::string s = at(x, y);
+    std::vector<std::string> bs;
+    std::string cur;
+    for (char c : buttons + " ") {
+        if (c == ' ') {
+            if (!cur.empty()) bs.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    for (const auto& b : bs) s += "press " + b + "\n";
+    s += "passes " + std::to_string(n) + "\n";
+    for (const auto& b : bs) s += "release " + b + "\n";
+    s += "passes 1\n";
+    return s;
+}
+
+inline std::string dump(const std::string& name) {
+    return "passes 1\ndump " + name + "\n";
+}
+
+inline const std::string closing_text = "    256 COLOR TILE EDITOR VER 0.5\n"
+                                        "---------------------------------------\n";
+
+// The 16 x 16 editor: canvas cells from (3, 3) in steps of 4, the actual-size view's centre
+// tile at (274, 32).
+struct Layout {
+    int X = 16, Y = 16, tt = 4, rr = 4, x1 = 3, y1 = 3, ix = 274, iy = 32;
+    // Inside of the cell of canvas column n, row m.
+    int cell_x(int n) const { return x1 + n * tt + 1; }
+    int cell_y(int m) const { return y1 + m * rr + 1; }
+    // Pixel (px, py) of block tile (r, c) in the actual-size view.
+    int view_x(int c, int px) const { return ix + (c - 1) * X + px; }
+    int view_y(int r, int py) const { return iy + (r - 1) * Y + py; }
+    // Canvas cell of pixel (px, py) of block tile (r, c).
+    uint8_t canvas(const Frame& f, int r, int c, int px, int py) const {
+        return f.at(cell_x(c * X + px), cell_y(r * Y + py));
+    }
+    uint8_t view(const Frame& f, int r, int c, int px, int py) const {
+        return f.at(view_x(c, px), view_y(r, py));
+    }
+};
+
+// Icon centres and palette swatches of the editor screen.
+constexpr int STORE_X = 216, STORE_Y = 46, CLEAR_X = 231, CLEAR_Y = 46;
+constexpr int UP_X = 246, UP_Y = 46, DOWN_X = 246, DOWN_Y = 62;
+constexpr int LEFT_X = 231, LEFT_Y = 78, RIGHT_X = 246, RIGHT_Y = 78;
+inline int swatch_x(int index) {
+    return 221 + 5 * (index % 16) + 2;
+}
+inline int swatch_y(int index) {
+    return 101 + 5 * (index / 16) + 2;
+}
+
+} // namespace editor_fixtures

@@ -1,0 +1,144 @@
+// The tone file played by F8, and the size rule and store bounds of the library.
+#include "tests/kavel/editor_fixtures.h"
+
+#include "kavel/kavel.h"
+#include "platform/pc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+using namespace editor_fixtures;
+
+namespace {
+
+struct Entry {
+    unsigned long long ms;
+    unsigned hz;
+};
+
+std::vector<Entry> read_log(const Session& s) {
+    const Bytes b = s.read("speaker.log");
+    std::istringstream in(std::string(b.begin(), b.end()));
+    std::vector<Entry> out;
+    Entry e{};
+    while (in >> e.ms >> e.hz) out.push_back(e);
+    return out;
+}
+
+// Twenty steps of 10 x 50 Hz, on 10 ms and off 5 ms: a play lasts 300 ms.
+TEST(Tone, F8PlaysTwentyStepsOfTheFile) {
+    Session s;
+    prepare(s);
+    s.write("sound.snd", tone_file(10, 50, 10, 5));
+    const RunResult r = s.run(kavel_bin, "passes 1\nkey F8\npasses 1\nkey F8\npasses 1\nkey ESC\n",
+                              {}, {{"TEGEL_SPEAKER_LOG", s.path("speaker.log").string()}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<Entry> log = read_log(s);
+    ASSERT_EQ(log.size(), 80u);
+    const unsigned long long t0 = log[0].ms;
+    for (std::size_t i = 0; i < 40; i++) {
+        const unsigned long long play = t0 + 300 * (i / 20), step = play + 15 * (i % 20);
+        EXPECT_EQ(log[2 * i].hz, 500u) << i;
+        EXPECT_EQ(log[2 * i].ms, step) << i;
+        EXPECT_EQ(log[2 * i + 1].hz, 0u) << i;
+        EXPECT_EQ(log[2 * i + 1].ms, step + 10) << i;
+    }
+}
+
+TEST(Tone, NegativeProductAndMissingFile) {
+    {
+        Session s;
+        prepare(s);
+        s.write("sound.snd", tone_file(-1, 1, 1, 0));
+        const RunResult r = s.run(kavel_bin, "passes 1\nkey F8\npasses 1\nkey ESC\n", {},
+                                  {{"TEGEL_SPEAKER_LOG", s.path("speaker.log").string()}});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<Entry> log = read_log(s);
+        ASSERT_EQ(log.size(), 40u);
+        EXPECT_EQ(log[0].hz, 65535u);
+    }
+    {
+        Session s;
+        prepare(s);
+        const RunResult r = s.run(kavel_bin, "passes 1\nkey F8\npasses 1\nkey ESC\n", {},
+                                  {{"TEGEL_SPEAKER_LOG", s.path("speaker.log").string()}});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(read_log(s).empty());
+    }
+}
+
+// In the library itself, on the headless clock: a play takes 20 x (on + off) ms; without the
+// file no time passes.
+TEST(Tone, PlayTakesItsTimeAndNoFileNone) {
+    setenv("TEGEL_PLATFORM", "headless", 0);
+    Session s;
+    s.write("sound.snd", tone_file(10, 50, 10, 5));
+    s.write("short.snd", Bytes{10, 10, 10});
+    const std::string played = s.path("sound.snd").string();
+    const std::string missing = s.path("none.snd").string();
+    const std::string shorter = s.path("short.snd").string();
+    uint32_t t = pc_clock_ms();
+    kavel::play_file(played.c_str());
+    EXPECT_EQ(pc_clock_ms() - t, 300u);
+    t = pc_clock_ms();
+    kavel::play_file(missing.c_str());
+    EXPECT_EQ(pc_clock_ms() - t, 0u);
+    // A short file: the times it lacks are 0.
+    t = pc_clock_ms();
+    kavel::play_file(shorter.c_str());
+    EXPECT_EQ(pc_clock_ms() - t, 0u);
+    EXPECT_EQ(kavel::file, nullptr);
+}
+
+TEST(Store, SizeRuleRefusesZeroAndOverflow) {
+    struct Case {
+        uint32_t w, h;
+        bool ok;
+    };
+    for (const Case c :
+         {Case{16, 16, true}, Case{8, 8, true}, Case{1, 1, true}, Case{0, 5, false},
+          Case{5, 0, false}, Case{300, 300, false}, Case{200, 200, false}, Case{85, 85, true},
+          Case{86, 85, false}, Case{7281, 1, true}, Case{7282, 1, false}, Case{65536, 1, false}})
+        EXPECT_EQ(kavel::tile_size_ok(c.w, c.h), c.ok) << c.w << " x " << c.h;
+}
+
+// The store's tiles and the block's reach: nothing past the last tile is handed out.
+TEST(Store, TilesPastTheEndAreNotHandedOut) {
+    kavel::X_SIZE = 16;
+    kavel::Y_SIZE = 16;
+    kavel::set_sizes();
+    EXPECT_EQ(kavel::T_SIZE, 256);
+    EXPECT_EQ(kavel::COUNT, 255);
+    EXPECT_EQ(kavel::B_SIZE, 65280u);
+    ASSERT_TRUE(kavel::alloc_tiles());
+    kavel::startup_blank();
+    kavel::fill_slots();
+    EXPECT_EQ(kavel::store_tiles(), 255);
+    EXPECT_NE(kavel::store_tile(254), nullptr);
+    EXPECT_EQ(kavel::store_tile(255), nullptr);
+    EXPECT_EQ(kavel::block_index(19, 1, 2), 41u);
+    EXPECT_EQ(kavel::block_index(-1, 0, 0), 65535u) << "positions count as unsigned";
+    EXPECT_EQ(kavel::store_tile(254)[1 * 16 + 2], 15);
+    EXPECT_EQ(kavel::image_tmp[8 * 256 + 14 * 16 + 14], 15);
+
+    kavel::X_SIZE = 8;
+    kavel::Y_SIZE = 8;
+    kavel::set_sizes();
+    EXPECT_EQ(kavel::COUNT, 1023);
+    EXPECT_EQ(kavel::B_SIZE, 65472u);
+    // A 5 x 3 tile: the frame's pixels that fall outside are left out.
+    kavel::X_SIZE = 5;
+    kavel::Y_SIZE = 3;
+    kavel::set_sizes();
+    ASSERT_TRUE(kavel::alloc_tiles());
+    kavel::startup_blank();
+    const uint8_t want[15] = {0, 0, 0, 0, 0, 0, 0, 15, 15, 0, 0, 0, 15, 0, 0};
+    for (int i = 0; i < 15; i++) EXPECT_EQ(kavel::image_mem[i], want[i]) << i;
+    kavel::free_tiles();
+    kavel::X_SIZE = kavel::Y_SIZE = 16;
+    kavel::set_sizes();
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// Where the SDL window draws the picture and how window pixels become driver units.
+#include "platform/sdl/sdl_view.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FitCase {
+    int out_w, out_h;
+    bool aspect;
+    ViewRect want;
+};
+
+TEST(SdlView, FitsTheLargestIntegerScaleCentred) {
+    const FitCase cases[] = {
+        {640, 400, false, {0, 0, 640, 400}},
+        {960, 600, false, {0, 0, 960, 600}},
+        {1000, 500, false, {180, 50, 640, 400}}, // height limits: bars left and right
+        {700, 700, false, {30, 150, 640, 400}},  // width limits: bars above and below
+        {319, 199, false, {0, 0, 318, 199}},     // below one scale: keep the shape
+        {300, 100, false, {70, 0, 160, 100}},
+        {800, 600, true, {0, 0, 800, 600}},
+        {960, 720, true, {80, 60, 800, 600}}, // rows stay 3 tall rather than 3.6
+        {1000, 400, true, {233, 0, 533, 400}},
+        {500, 400, true, {116, 100, 267, 200}},
+        {1600, 1200, true, {0, 0, 1600, 1200}},
+    };
+    for (const FitCase& c : cases) {
+        const ViewRect r = view_fit(c.out_w, c.out_h, c.aspect);
+        SCOPED_TRACE(::testing::Message() << c.out_w << "x" << c.out_h << (c.aspect ? " aspect" : ""));
+        EXPECT_EQ(r.x, c.want.x);
+        EXPECT_EQ(r.y, c.want.y);
+        EXPECT_EQ(r.w, c.want.w);
+        EXPECT_EQ(r.h, c.want.h);
+        if (c.aspect && r.h % 200 == 0) {
+            EXPECT_NEAR(r.w * 3.0 / r.h, 4.0, 0.01);
+        }
+    }
+}
+
+TEST(SdlView, WindowSizeFollowsScaleAndShape) {
+    int w = 0, h = 0;
+    view_window_size(3, false, w, h);
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 600);
+    view_window_size(3, true, w, h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    view_window_size(0, false, w, h); // never below one
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+    // Every window size fits its own picture exactly, without bars.
+    for (int scale = 1; scale <= 6; scale++)
+        for (bool aspect : {false, true}) {
+            view_window_size(scale, aspect, w, h);
+            const ViewRect r = view_fit(w, h, aspect);
+            EXPECT_EQ(r.w, w) << scale;
+            EXPECT_EQ(r.h, h) << scale;
+        }
+}
+
+struct PointCase {
+    ViewRect r;
+    int px, py;
+    int x, y;
+};
+
+TEST(SdlView, MapsWindowPixelsToDriverUnitsClamped) {
+    const ViewRect s2{0, 0, 640, 400}, boxed{180, 50, 640, 400}, s1{0, 0, 320, 200};
+    const PointCase cases[] = {
+        {s2, 200, 100, 200, 50},  // mx 100, my 50
+        {s2, 201, 101, 201, 50},  // true half pixels at 640 wide
+        {s2, 0, 0, 0, 0},         {s2, 639, 399, 639, 199},
+        {s2, -5, -7, 0, 0},       {s2, 2000, 900, 639, 199}, // outside: clamped
+        {boxed, 380, 150, 200, 50}, {boxed, 10, 10, 0, 0},     // in the bars
+        {boxed, 999, 499, 639, 199},
+        {s1, 101, 50, 202, 50}, // narrower than 640: whole pixels, even units
+        {s1, 319, 199, 638, 199},
+        {{0, 0, 533, 400}, 266, 399, 320, 199}, // the pixel's centre lies on column 160
+        {{0, 0, 533, 400}, 532, 0, 638, 0},
+        {{0, 0, 800, 600}, 400, 300, 320, 100},
+        {{0, 0, 800, 600}, 799, 599, 639, 199},
+    };
+    for (const PointCase& c : cases) {
+        int x = -1, y = -1;
+        view_to_driver(c.r, c.px, c.py, x, y);
+        EXPECT_EQ(x, c.x) << c.px << "," << c.py << " in " << c.r.w << "x" << c.r.h;
+        EXPECT_EQ(y, c.y) << c.px << "," << c.py << " in " << c.r.w << "x" << c.r.h;
+    }
+}
+
+TEST(SdlView, EveryPixelColumnMapsInsideAndInOrder) {
+    for (int w : {267, 320, 533, 640, 800, 960, 1067}) {
+        const ViewRect r{0, 0, w, 200};
+        int prev = -1;
+        for (int px = 0; px < w; px++) {
+            int x = 0, y = 0;
+            view_to_driver(r, px, 0, x, y);
+            ASSERT_GE(x, prev) << w;
+            ASSERT_LE(x, 639) << w;
+            prev = x;
+        }
+        EXPECT_GE(prev, w >= 640 ? 639 : 638) << w; // the right edge is reachable
+    }
+}
+
+} // namespace
