@@ -8,6 +8,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$here/build/release/tests/window/window_probe}
 seconds=${2:-10}
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 2; }
+program=$(realpath "$program")
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps)" >&2; exit 2; }
 done
@@ -30,7 +31,8 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 (cd "$work" && exec env -u TEGEL_PLATFORM TEGEL_SCALE=2 "$program" >"$work/out" 2>"$work/err") &
 prog_pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name '^Tegel$' >/dev/null
+timeout 20 xdotool search --sync --onlyvisible --name '^Tegel$' >/dev/null ||
+  { echo "no window appeared" >&2; cat "$work/err" >&2; exit 1; }
 sleep 2 # start-up (renderer, first frames) is not idle time
 
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$prog_pid/stat"; }

@@ -43,9 +43,10 @@ std::string match_entry(const std::string& dir, const std::string& want) {
 }
 
 std::string join(const std::string& dir, const std::string& name) {
-    if (dir.empty()) return name;
-    if (dir.back() == '/') return dir + name;
-    return dir + "/" + name;
+    std::string path = dir;
+    if (!path.empty() && path.back() != '/') path.push_back('/');
+    path.append(name);
+    return path;
 }
 
 // Resolves every folder of a path without regard to case. The last part is returned apart,

@@ -11,6 +11,25 @@ namespace velkor {
 
 namespace {
 
+// Rows of a fixed width known to the compiler become a few register moves; the common tile
+// widths get such a loop, all others one memcpy a row.
+template <int W> void copy_rows(uint8_t* d, const uint8_t* s, int rows) {
+    for (int r = 0; r < rows; r++, d += PAGE_W, s += W) std::memcpy(d, s, W);
+}
+
+void copy_rows(uint8_t* d, const uint8_t* s, int w, int rows) {
+    switch (w) {
+    case 8:
+        return copy_rows<8>(d, s, rows);
+    case 16:
+        return copy_rows<16>(d, s, rows);
+    case 32:
+        return copy_rows<32>(d, s, rows);
+    default:
+        for (int r = 0; r < rows; r++, d += PAGE_W, s += w) std::memcpy(d, s, w);
+    }
+}
+
 // The page operations do not clip; a rectangle that leaves the page is refused whole.
 bool inside(int x, int y, int h, int t) {
     return x >= 0 && y >= 0 && h < PAGE_W && t < PAGE_H && x <= h && y <= t;
@@ -49,7 +68,7 @@ void page_fill(int16_t x, int16_t y, int16_t h, int16_t t, uint8_t color, uint8_
 void copy_image(int16_t x, int16_t y, int16_t h, int16_t t, const uint8_t* sor, uint8_t* tar) {
     if (!inside(x, y, h, t)) return;
     const int w = h - x + 1;
-    for (int row = y; row <= t; row++, sor += w) std::memcpy(tar + row * PAGE_W + x, sor, w);
+    copy_rows(tar + y * PAGE_W + x, sor, w, t - y + 1);
 }
 
 void put_spr(int16_t num, int16_t x, int16_t y, int16_t h, int16_t t, const uint8_t* sor, int16_t a,
@@ -65,8 +84,7 @@ void put_spr(int16_t num, int16_t x, int16_t y, int16_t h, int16_t t, const uint
         if (n == 0) break;
         const uint8_t* s = sor + from;
         uint8_t* d = tar + (b + row) * PAGE_W + a;
-        for (int c = 0; c < n; c++)
-            if (s[c]) d[c] = s[c];
+        for (int c = 0; c < n; c++) d[c] = s[c] ? s[c] : d[c]; // 0 keeps the page's pixel
     }
 }
 

@@ -6,9 +6,9 @@
 
 // The wave generator the audio callback runs; kept apart so its samples can be checked.
 struct SquareWave {
-    double phase = 0;   // 0..1 through one period; continuous across frequency changes
-    float gain = 0;     // the ramp, 0..1
-    uint32_t hz = 0;    // the frequency sounding (kept while the ramp falls after a stop)
+    double phase = 0; // 0..1 through one period; continuous across frequency changes
+    float gain = 0;   // the ramp, 0..1
+    uint32_t hz = 0;  // the frequency sounding (kept while the ramp falls after a stop)
     float amplitude = 0.2f;
 
     // Fills n mono samples at rate for the request (hz, 0 = silence). The gain moves by

@@ -25,12 +25,16 @@ using Clock = std::chrono::steady_clock;
 
 // Mode 0x13 refreshes at about 70 Hz; we present no faster.
 constexpr auto refresh = std::chrono::microseconds(1000000 / 70);
+// After this many looks at an unchanged picture with no input (2 s) the picture is looked at
+// less often. Input brings back the full rate at once.
+constexpr int dormant_after = 140;
+constexpr auto dormant_look = std::chrono::milliseconds(50);
 // Polls with nothing new before each poll may sleep a millisecond, and before it may sleep until
 // the next look at the picture (input still wakes it at once).
 constexpr int idle_polls = 3;
 constexpr int deep_idle_polls = 200;
-// Longest sleep of a blocking key read between looks at the picture.
-constexpr int key_read_sleep_ms = 15;
+// Longest sleep between looks at the picture.
+constexpr int longest_sleep_ms = 50;
 
 int env_int(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -48,7 +52,11 @@ bool env_on(const char* name) {
 
 class SdlBackend final : public Backend {
   public:
-    SdlBackend() : start_ticks(SDL_GetTicks64()) {}
+    SdlBackend() : start_ticks(SDL_GetTicks64()) {
+        // Keep the default signal handling: Ctrl+C ends the program even when it never polls.
+        // Set before any subsystem starts (the speaker may start first).
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
     ~SdlBackend() override { shutdown(); }
 
     void sync(Sync kind) override {
@@ -59,7 +67,8 @@ class SdlBackend final : public Backend {
             present_if_due();
             // Sleep until an event comes or the picture is due for a look; the caller asks
             // again until a key is queued.
-            if (!key_queued()) sleep_for_event(std::clamp(ms_until(next_check), 1, key_read_sleep_ms));
+            if (!key_queued())
+                sleep_for_event(std::clamp(ms_until(next_check), 1, longest_sleep_ms));
             return;
         }
         if (kind == Sync::Install || quiet < idle_polls) {
@@ -70,7 +79,7 @@ class SdlBackend final : public Backend {
         // A program polling without waiting: give the core back, but wake at once for input.
         // While a button is held the program repeats an action every pass; keep those quick.
         const bool deep = quiet >= deep_idle_polls && buttons == 0;
-        if (sleep_for_event(deep ? std::clamp(ms_until(next_check), 1, key_read_sleep_ms) : 1))
+        if (sleep_for_event(deep ? std::clamp(ms_until(next_check), 1, longest_sleep_ms) : 1))
             quiet = 0;
         else
             quiet = std::min(quiet + 1, deep_idle_polls);
@@ -93,7 +102,10 @@ class SdlBackend final : public Backend {
         }
     }
 
-    uint32_t now_ms() override { return static_cast<uint32_t>(SDL_GetTicks64() - start_ticks); }
+    uint32_t now_ms() override {
+        const uint64_t t = SDL_GetTicks64(); // restarts at 0 after SDL_Quit
+        return static_cast<uint32_t>(t >= start_ticks ? t - start_ticks : 0);
+    }
 
     void tone(uint16_t hz) override {
         if (!closed) speaker.set(hz);
@@ -118,17 +130,16 @@ class SdlBackend final : public Backend {
         if (closed) return false;
         if (window) return true;
 
-        // Keep the default signal handling: Ctrl+C ends the program even when it never polls.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr,
-                         "tegel: cannot open a window: %s\n"
-                         "tegel: run under a display, or set TEGEL_PLATFORM=headless\n",
-                         SDL_GetError());
-            pc_exit(1);
-        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) no_display(SDL_GetError());
+        // Without a display SDL falls back to drivers nobody can see; unless asked for, that
+        // is no display either.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+            !(asked && std::strstr(asked, driver)))
+            no_display("no display found");
 
         aspect = env_on("TEGEL_ASPECT");
         int scale = env_int("TEGEL_SCALE", 0);
@@ -138,7 +149,8 @@ class SdlBackend final : public Backend {
         Uint32 flags = SDL_WINDOW_RESIZABLE;
         if (env_on("TEGEL_FULLSCREEN")) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-        window = SDL_CreateWindow("Tegel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window =
+            SDL_CreateWindow("Tegel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (window) renderer = SDL_CreateRenderer(window, -1, 0);
         if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (renderer) texture = make_texture();
@@ -156,6 +168,14 @@ class SdlBackend final : public Backend {
         redraw = true;
         next_check = Clock::now();
         return true;
+    }
+
+    [[noreturn]] static void no_display(const char* why) {
+        std::fprintf(stderr,
+                     "tegel: cannot open a window: %s\n"
+                     "tegel: run under a display (DISPLAY), or set TEGEL_PLATFORM=headless\n",
+                     why);
+        pc_exit(1);
     }
 
     // The default scale, lowered until the window fits the screen.
@@ -191,7 +211,8 @@ class SdlBackend final : public Backend {
     }
 
     static int ms_until(Clock::time_point t) {
-        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(t - Clock::now()).count();
+        const auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(t - Clock::now()).count();
         return us <= 0 ? 0 : static_cast<int>((us + 999) / 1000);
     }
 
@@ -222,13 +243,22 @@ class SdlBackend final : public Backend {
     void present_if_due() {
         const Clock::time_point now = Clock::now();
         if (now < next_check) return;
-        next_check = next_check + refresh > now ? next_check + refresh : now + refresh;
+        last_look = now;
+        const bool shown_now = present();
+        unchanged_looks = shown_now ? 0 : std::min(unchanged_looks + 1, dormant_after);
+        if (unchanged_looks >= dormant_after)
+            next_check = now + dormant_look;
+        else
+            next_check = next_check + refresh > now ? next_check + refresh : now + refresh;
+    }
 
-        if (!picture_changed() && !redraw) return;
+    // Presents the picture if the viewer would see something new. True when it did.
+    bool present() {
+        if (!picture_changed() && !redraw) return false;
         compose_argb(frame.data(), SCREEN_W);
         // Show and hide bump the cursor's version without changing a pixel; skip those.
         const bool same = std::memcmp(frame.data(), shown.data(), frame.size() * 4) == 0;
-        if (same && !redraw && !upload) return;
+        if (same && !redraw && !upload) return false;
         if (!same || upload) {
             SDL_UpdateTexture(texture, nullptr, frame.data(), SCREEN_W * 4);
             frame.swap(shown);
@@ -240,6 +270,7 @@ class SdlBackend final : public Backend {
         SDL_RenderCopy(renderer, texture, nullptr, &dst);
         SDL_RenderPresent(renderer);
         redraw = false;
+        return true;
     }
 
     void pointer_at(int wx, int wy) {
@@ -265,6 +296,10 @@ class SdlBackend final : public Backend {
     }
 
     void handle(const SDL_Event& e) {
+        if (unchanged_looks > 0) { // input: look at the full rate again
+            unchanged_looks = 0;
+            next_check = std::min(next_check, last_look + refresh);
+        }
         switch (e.type) {
         case SDL_QUIT:
             pc_exit(0);
@@ -393,8 +428,9 @@ class SdlBackend final : public Backend {
     std::vector<uint32_t> frame, shown; // composed now / in the texture
     bool redraw = false;                // the window needs drawing even if the picture is as before
     bool upload = false;                // the texture needs the picture even if it is as before
-    Clock::time_point next_check{};
-    int quiet = 0; // polls in a row with no event
+    Clock::time_point next_check{}, last_look{};
+    int unchanged_looks = 0; // looks in a row that found nothing new to show
+    int quiet = 0;           // polls in a row with no event
 
     uint16_t buttons = 0;
     bool swallowed[SDL_NUM_SCANCODES] = {}; // platform keys whose release the program must not see
@@ -403,4 +439,6 @@ class SdlBackend final : public Backend {
 
 } // namespace
 
-std::unique_ptr<Backend> make_sdl_backend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> make_sdl_backend() {
+    return std::make_unique<SdlBackend>();
+}

@@ -10,16 +10,16 @@ struct CharKey {
 };
 
 constexpr CharKey char_keys[] = {
-    {SDL_SCANCODE_1, '1', '!'},          {SDL_SCANCODE_2, '2', '@'},
-    {SDL_SCANCODE_3, '3', '#'},          {SDL_SCANCODE_4, '4', '$'},
-    {SDL_SCANCODE_5, '5', '%'},          {SDL_SCANCODE_6, '6', '^'},
-    {SDL_SCANCODE_7, '7', '&'},          {SDL_SCANCODE_8, '8', '*'},
-    {SDL_SCANCODE_9, '9', '('},          {SDL_SCANCODE_0, '0', ')'},
-    {SDL_SCANCODE_MINUS, '-', '_'},      {SDL_SCANCODE_EQUALS, '=', '+'},
+    {SDL_SCANCODE_1, '1', '!'},           {SDL_SCANCODE_2, '2', '@'},
+    {SDL_SCANCODE_3, '3', '#'},           {SDL_SCANCODE_4, '4', '$'},
+    {SDL_SCANCODE_5, '5', '%'},           {SDL_SCANCODE_6, '6', '^'},
+    {SDL_SCANCODE_7, '7', '&'},           {SDL_SCANCODE_8, '8', '*'},
+    {SDL_SCANCODE_9, '9', '('},           {SDL_SCANCODE_0, '0', ')'},
+    {SDL_SCANCODE_MINUS, '-', '_'},       {SDL_SCANCODE_EQUALS, '=', '+'},
     {SDL_SCANCODE_LEFTBRACKET, '[', '{'}, {SDL_SCANCODE_RIGHTBRACKET, ']', '}'},
-    {SDL_SCANCODE_SEMICOLON, ';', ':'},  {SDL_SCANCODE_APOSTROPHE, '\'', '"'},
-    {SDL_SCANCODE_GRAVE, '`', '~'},      {SDL_SCANCODE_BACKSLASH, '\\', '|'},
-    {SDL_SCANCODE_COMMA, ',', '<'},      {SDL_SCANCODE_PERIOD, '.', '>'},
+    {SDL_SCANCODE_SEMICOLON, ';', ':'},   {SDL_SCANCODE_APOSTROPHE, '\'', '"'},
+    {SDL_SCANCODE_GRAVE, '`', '~'},       {SDL_SCANCODE_BACKSLASH, '\\', '|'},
+    {SDL_SCANCODE_COMMA, ',', '<'},       {SDL_SCANCODE_PERIOD, '.', '>'},
     {SDL_SCANCODE_SLASH, '/', '?'},
 };
 
@@ -29,11 +29,21 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {SDL_SCANCODE_RETURN, "ENTER"}, {SDL_SCANCODE_ESCAPE, "ESC"},   {SDL_SCANCODE_BACKSPACE, "BACKSPACE"},
-    {SDL_SCANCODE_TAB, "TAB"},      {SDL_SCANCODE_SPACE, "SPACE"},  {SDL_SCANCODE_UP, "UP"},
-    {SDL_SCANCODE_DOWN, "DOWN"},    {SDL_SCANCODE_LEFT, "LEFT"},    {SDL_SCANCODE_RIGHT, "RIGHT"},
-    {SDL_SCANCODE_HOME, "HOME"},    {SDL_SCANCODE_END, "END"},      {SDL_SCANCODE_PAGEUP, "PGUP"},
-    {SDL_SCANCODE_PAGEDOWN, "PGDN"}, {SDL_SCANCODE_INSERT, "INS"},  {SDL_SCANCODE_DELETE, "DEL"},
+    {SDL_SCANCODE_RETURN, "ENTER"},
+    {SDL_SCANCODE_ESCAPE, "ESC"},
+    {SDL_SCANCODE_BACKSPACE, "BACKSPACE"},
+    {SDL_SCANCODE_TAB, "TAB"},
+    {SDL_SCANCODE_SPACE, "SPACE"},
+    {SDL_SCANCODE_UP, "UP"},
+    {SDL_SCANCODE_DOWN, "DOWN"},
+    {SDL_SCANCODE_LEFT, "LEFT"},
+    {SDL_SCANCODE_RIGHT, "RIGHT"},
+    {SDL_SCANCODE_HOME, "HOME"},
+    {SDL_SCANCODE_END, "END"},
+    {SDL_SCANCODE_PAGEUP, "PGUP"},
+    {SDL_SCANCODE_PAGEDOWN, "PGDN"},
+    {SDL_SCANCODE_INSERT, "INS"},
+    {SDL_SCANCODE_DELETE, "DEL"},
 };
 
 struct ModifierKey {
@@ -43,10 +53,10 @@ struct ModifierKey {
 };
 
 constexpr ModifierKey modifier_keys[] = {
-    {SDL_SCANCODE_LSHIFT, 0x2A, false},   {SDL_SCANCODE_RSHIFT, 0x36, false},
-    {SDL_SCANCODE_LCTRL, 0x1D, false},    {SDL_SCANCODE_RCTRL, 0x1D, true},
-    {SDL_SCANCODE_LALT, 0x38, false},     {SDL_SCANCODE_RALT, 0x38, true},
-    {SDL_SCANCODE_CAPSLOCK, 0x3A, false}, {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, false},
+    {SDL_SCANCODE_LSHIFT, 0x2A, false},     {SDL_SCANCODE_RSHIFT, 0x36, false},
+    {SDL_SCANCODE_LCTRL, 0x1D, false},      {SDL_SCANCODE_RCTRL, 0x1D, true},
+    {SDL_SCANCODE_LALT, 0x38, false},       {SDL_SCANCODE_RALT, 0x38, true},
+    {SDL_SCANCODE_CAPSLOCK, 0x3A, false},   {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, false},
     {SDL_SCANCODE_SCROLLLOCK, 0x46, false},
 };
 
@@ -59,10 +69,12 @@ struct PadKey {
 };
 
 constexpr PadKey pad_keys[] = {
-    {SDL_SCANCODE_KP_7, '7', 0x47}, {SDL_SCANCODE_KP_8, '8', 0x48}, {SDL_SCANCODE_KP_9, '9', 0x49},
-    {SDL_SCANCODE_KP_4, '4', 0x4B}, {SDL_SCANCODE_KP_5, '5', 0x4C}, {SDL_SCANCODE_KP_6, '6', 0x4D},
-    {SDL_SCANCODE_KP_1, '1', 0x4F}, {SDL_SCANCODE_KP_2, '2', 0x50}, {SDL_SCANCODE_KP_3, '3', 0x51},
-    {SDL_SCANCODE_KP_0, '0', 0x52}, {SDL_SCANCODE_KP_PERIOD, '.', 0x53},
+    {SDL_SCANCODE_KP_7, '7', 0x47},      {SDL_SCANCODE_KP_8, '8', 0x48},
+    {SDL_SCANCODE_KP_9, '9', 0x49},      {SDL_SCANCODE_KP_4, '4', 0x4B},
+    {SDL_SCANCODE_KP_5, '5', 0x4C},      {SDL_SCANCODE_KP_6, '6', 0x4D},
+    {SDL_SCANCODE_KP_1, '1', 0x4F},      {SDL_SCANCODE_KP_2, '2', 0x50},
+    {SDL_SCANCODE_KP_3, '3', 0x51},      {SDL_SCANCODE_KP_0, '0', 0x52},
+    {SDL_SCANCODE_KP_PERIOD, '.', 0x53},
 };
 
 struct PadOp {
@@ -72,7 +84,7 @@ struct PadOp {
 };
 
 constexpr PadOp pad_ops[] = {
-    {SDL_SCANCODE_KP_ENTER, 13, 0x1C, true},   {SDL_SCANCODE_KP_DIVIDE, '/', 0x35, true},
+    {SDL_SCANCODE_KP_ENTER, 13, 0x1C, true},      {SDL_SCANCODE_KP_DIVIDE, '/', 0x35, true},
     {SDL_SCANCODE_KP_MULTIPLY, '*', 0x37, false}, {SDL_SCANCODE_KP_MINUS, '-', 0x4A, false},
     {SDL_SCANCODE_KP_PLUS, '+', 0x4E, false},
 };

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
-int aspect_width(int h) { return (4 * h + 1) / 3; } // 4h/3 rounded to the nearest pixel
+int aspect_width(int h) {
+    return (4 * h + 1) / 3;
+} // 4h/3 rounded to the nearest pixel
 
 void view_window_size(int scale, bool aspect, int& w, int& h) {
     scale = std::max(scale, 1);

@@ -18,6 +18,7 @@ void view_window_size(int scale, bool aspect, int& w, int& h);
 // output too small for one whole scale gets the largest fit that keeps the shape.
 ViewRect view_fit(int out_w, int out_h, bool aspect);
 
-// An output pixel to driver units, clamped: x in half pixels 0..639 (true half pixels once the
+// An output pixel to driver units: the picture pixel that nearest scaling shows at the centre of
+// the output pixel, clamped to the picture; x in half pixels 0..639 (true half pixels once the
 // picture is 640 or more wide, else even values), y in rows 0..199.
 void view_to_driver(const ViewRect& r, int px, int py, int& x, int& y);

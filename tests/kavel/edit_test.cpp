@@ -308,6 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
     TileSizes, Sheet,
     ::testing::Values(SheetCase{{}, 16, 16, 20, 12, 3 + 21 * 4 + 1, 3 + 21 * 4 + 1},
                       SheetCase{{"8", "8"}, 8, 8, 40, 25, 3 + 13 * 8 + 1, 3 + 13 * 8 + 1},
-                      SheetCase{{"24", "24"}, 24, 24, 13, 8, 27 + 29 * 2 + 1, 27 + 29 * 2 + 1}));
+                      SheetCase{{"24", "24"}, 24, 24, 13, 8, 27 + 29 * 2 + 1, 27 + 29 * 2 + 1}),
+    [](const ::testing::TestParamInfo<SheetCase>& i) {
+        return "tiles" + std::to_string(i.param.X) + "x" + std::to_string(i.param.Y);
+    });
 
 } // namespace

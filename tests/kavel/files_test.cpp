@@ -75,6 +75,10 @@ struct NewSetCase {
     const char* h;
 };
 
+void PrintTo(const NewSetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NewSetRefused : public ::testing::TestWithParam<NewSetCase> {};
 
 // An empty answer, and sizes the editor cannot hold, leave the set as it was.
@@ -130,7 +134,7 @@ TEST(TileFiles, HeaderCountIsIgnoredOnLoad) {
 TEST(TileFiles, ShortFileFillsOnlyTheSlotsItReaches) {
     Session s;
     Bytes f = tile_file(8, 8, 1023, 5);
-    f.resize(f.size() - 10); // the fifth tile ends early
+    f.resize(6 + 5 * 64 - 10); // the fifth tile ends early
     s.write("short.til", f);
     const RunResult r = run_kavel(s, dialog("F2", "SHORT.TIL") + save_as("OUT.TIL") + QUIT);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -148,6 +152,10 @@ struct BadLoad {
     Bytes file;  // written as "bad.til" unless empty
     bool folder; // a folder named "bad.til" instead
 };
+
+void PrintTo(const BadLoad& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadRefused : public ::testing::TestWithParam<BadLoad> {};
 
@@ -293,6 +301,74 @@ TEST(Palette, ShortFileLeavesTheEntriesItDoesNotReachBlack) {
     EXPECT_EQ(s.read("new.pal"), want);
 }
 
+// ---- Redrawing by mode ------------------------------------------------------------------------
+
+struct RedrawCase {
+    const char* name;
+    const char* to_mode; // keys (and passes) that reach the mode
+    const char* command; // the file command
+    int check;           // 0: screen unchanged; 1: sheet layout; 2: canvas all 15; 3: canvas blank
+};
+
+void PrintTo(const RedrawCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Redraw : public ::testing::TestWithParam<RedrawCase> {};
+
+TEST_P(Redraw, FollowsTheMode) {
+    Session s;
+    const RedrawCase& c = GetParam();
+    s.write("t8.til", tile_file(8, 8, 1023, 1023));
+    s.write("ten.til", tile_file(16, 16, 10, 10));
+    const RunResult r =
+        run_kavel(s, std::string(c.to_mode) + "move 150 150\npasses 3\n" + "dump before.dump\n" +
+                         c.command + "passes 1\ndump after.dump\nkey ESC\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Frame before = s.frame("before.dump"), after = s.frame("after.dump");
+    ASSERT_TRUE(before.valid());
+    ASSERT_TRUE(after.valid());
+    switch (c.check) {
+    case 0:
+        EXPECT_EQ(after.px, before.px);
+        break;
+    case 1: // the panels right of the sheet: fill 64 above, 72 below, an empty board frame
+        EXPECT_EQ(after.at(315, 75), 64);
+        EXPECT_EQ(after.at(315, 195), 72);
+        EXPECT_EQ(after.at(211 + 1, 91 + 1), 0);
+        EXPECT_EQ(after.at(211 + 5, 91 + 5), 72);
+        break;
+    case 2: // every canvas cell in colour 15
+        for (int m = 0; m < 48; m++)
+            for (int n = 0; n < 48; n++)
+                ASSERT_EQ(after.at(4 + 4 * n, 4 + 4 * m), 15) << n << "," << m;
+        break;
+    case 3: { // the canvas shows the square blank tile of the new set (8 x 8, zoom 8)
+        const Bytes blank = reset_blank(8);
+        for (int m = 0; m < 24; m++)
+            for (int n = 0; n < 24; n++)
+                ASSERT_EQ(after.at(4 + 8 * n, 4 + 8 * m),
+                          blank[static_cast<std::size_t>((m % 8) * 8 + n % 8)])
+                    << n << "," << m;
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Redraw,
+    ::testing::Values(
+        RedrawCase{"LoadInSheetModeDrawsNothing", "key F10\npasses 2\n",
+                   "key F2\ntype t8.til\nkey ENTER\n", 0},
+        RedrawCase{"AppendInSheetModeDrawsTheLayout", "key F10\npasses 2\n",
+                   "key F3\ntype ten.til\nkey ENTER\n", 1},
+        RedrawCase{"NewSetInPictureModeDrawsTheLayout", "key F10\nkey F10\npasses 3\n",
+                   "key F4\ntype 8\nkey ENTER\ntype 8\nkey ENTER\n", 1},
+        RedrawCase{"AppendInEditorModeClearsTo15", "", "key F3\ntype ten.til\nkey ENTER\n", 2},
+        RedrawCase{"NewSetInEditorModeDrawsTheEditor", "",
+                   "key F4\ntype 8\nkey ENTER\ntype 8\nkey ENTER\n", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Dialogs ---------------------------------------------------------------------------------
 
 struct DialogCase {
@@ -304,6 +380,10 @@ struct DialogCase {
     int ex, ey; // the line being typed
     const char* typed;
 };
+
+void PrintTo(const DialogCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Dialogs : public ::testing::TestWithParam<DialogCase> {};
 

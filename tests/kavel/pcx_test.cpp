@@ -32,6 +32,10 @@ struct DecodeCase {
     Bytes screen; // expected pcx_screen (64000 bytes) when accepted
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // The screen before a decode, with the picture's area set by pixel for x < w, y < h.
 Bytes screen_with(int w, int h, const std::function<uint8_t(int, int)>& pixel) {
     Bytes s(64000, OLD);
@@ -190,6 +194,10 @@ struct ListCase {
     const char* keys;
     int chosen; // picture loaded, -1 for none
 };
+
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Listing : public ::testing::TestWithParam<ListCase> {};
 

@@ -180,8 +180,6 @@ TEST(EditorScreen, FurnitureLiesWhereItIsDrawn) {
     EXPECT_EQ(text_at(f, 210, 10, 0, 1), "X");
     EXPECT_EQ(text_at(f, 210, 20, 0, 1), "Y");
     EXPECT_EQ(text_at(f, 210, 30, 0, 1), "N");
-
-    // The palette as programmed: every file byte divided by 4.
 }
 
 TEST(EditorScreen, PaletteFileFullShortOrMissing) {

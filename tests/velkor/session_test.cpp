@@ -314,4 +314,21 @@ INSTANTIATE_TEST_SUITE_P(Files, VelkorMissingFile,
                              return n;
                          });
 
+TEST(VelkorSession, DemoWorldWalks) {
+    Session s;
+    s.add_default_data();
+    const RunResult r = s.run(VELKOR, "passes 1\ndump a.dump\ndown RIGHT\npasses 30\ndump b.dump\n"
+                                      "up RIGHT\nkey ESC\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    expect_closing_text(r.out);
+    const Frame a = s.frame("a.dump"), b = s.frame("b.dump");
+    ASSERT_TRUE(a.valid());
+    ASSERT_TRUE(b.valid());
+    int differ = 0;
+    for (int y = 10; y < 162; y++)
+        for (int x = 6; x < 262; x++) differ += a.at(x, y) != b.at(x, y);
+    EXPECT_GT(differ, 1000) << "the view did not scroll";
+    EXPECT_EQ(b.at(5, 9), 15);
+}
+
 } // namespace

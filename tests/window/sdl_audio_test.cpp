@@ -42,17 +42,19 @@ TEST(SquareWave, RampsUpAndDownInAboutOneMillisecond) {
 
     const auto down = run(w, 3 * ramp, 0);
     EXPECT_GT(std::fabs(down[0]), w.amplitude * 0.9f); // falls from where it was, no jump
-    for (int i = 1; i < ramp; i++) EXPECT_LE(std::fabs(down[i]), std::fabs(down[i - 1]) + 1e-6f) << i;
+    for (int i = 1; i < ramp; i++)
+        EXPECT_LE(std::fabs(down[i]), std::fabs(down[i - 1]) + 1e-6f) << i;
     for (int i = ramp + 1; i < 3 * ramp; i++) EXPECT_EQ(down[i], 0.0f) << i;
-    EXPECT_EQ(sign_changes(std::vector<float>(down.begin(), down.begin() + ramp - 1)) > 0,
-              true); // the falling ramp keeps the old pitch (1 kHz flips every 24 samples)
+    // The falling ramp keeps the old pitch rather than holding one level (1 kHz flips every 24
+    // samples).
+    EXPECT_GT(sign_changes(std::vector<float>(down.begin(), down.begin() + ramp - 1)), 0);
 }
 
 TEST(SquareWave, ChangingPitchContinuesTheWave) {
     SquareWave w;
     run(w, ramp + 36, 1000); // 1.75 periods of 48 samples: in the low half, ramp done
     const auto next = run(w, 1, 2000);
-    EXPECT_LT(next[0], 0.0f); // a restarted wave would begin high
+    EXPECT_LT(next[0], 0.0f);                            // a restarted wave would begin high
     EXPECT_NEAR(std::fabs(next[0]), w.amplitude, 1e-6f); // and at full level, no ramp
 }
 

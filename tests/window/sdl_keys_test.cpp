@@ -82,8 +82,8 @@ TEST(SdlKeys, MapsToBiosCodesAndScanCodes) {
 }
 
 TEST(SdlKeys, KeysWithoutAPcKeyAreNone) {
-    for (SDL_Scancode sc : {SDL_SCANCODE_LGUI, SDL_SCANCODE_APPLICATION, SDL_SCANCODE_F13,
-                            SDL_SCANCODE_UNKNOWN}) {
+    for (SDL_Scancode sc :
+         {SDL_SCANCODE_LGUI, SDL_SCANCODE_APPLICATION, SDL_SCANCODE_F13, SDL_SCANCODE_UNKNOWN}) {
         PcKey k;
         EXPECT_EQ(pc_key_from_sdl(sc, KMOD_NONE, k), HostKey::None) << SDL_GetScancodeName(sc);
     }
@@ -103,8 +103,9 @@ TEST(SdlKeys, AgreesWithScriptNames) {
     }
     for (int n = 1; n <= 12; n++) {
         PcKey host, named;
-        ASSERT_EQ(pc_key_from_sdl(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + n - 1), KMOD_NONE, host),
-                  HostKey::Key);
+        ASSERT_EQ(
+            pc_key_from_sdl(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + n - 1), KMOD_NONE, host),
+            HostKey::Key);
         ASSERT_TRUE(pc_key_from_name("F" + std::to_string(n), named));
         EXPECT_EQ(host.scan, named.scan);
         EXPECT_EQ(host.bios_second, named.bios_second);

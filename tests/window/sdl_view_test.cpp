@@ -13,21 +13,19 @@ struct FitCase {
 
 TEST(SdlView, FitsTheLargestIntegerScaleCentred) {
     const FitCase cases[] = {
-        {640, 400, false, {0, 0, 640, 400}},
-        {960, 600, false, {0, 0, 960, 600}},
+        {640, 400, false, {0, 0, 640, 400}},     {960, 600, false, {0, 0, 960, 600}},
         {1000, 500, false, {180, 50, 640, 400}}, // height limits: bars left and right
         {700, 700, false, {30, 150, 640, 400}},  // width limits: bars above and below
         {319, 199, false, {0, 0, 318, 199}},     // below one scale: keep the shape
-        {300, 100, false, {70, 0, 160, 100}},
-        {800, 600, true, {0, 0, 800, 600}},
+        {300, 100, false, {70, 0, 160, 100}},    {800, 600, true, {0, 0, 800, 600}},
         {960, 720, true, {80, 60, 800, 600}}, // rows stay 3 tall rather than 3.6
-        {1000, 400, true, {233, 0, 533, 400}},
-        {500, 400, true, {116, 100, 267, 200}},
+        {1000, 400, true, {233, 0, 533, 400}},   {500, 400, true, {116, 100, 267, 200}},
         {1600, 1200, true, {0, 0, 1600, 1200}},
     };
     for (const FitCase& c : cases) {
         const ViewRect r = view_fit(c.out_w, c.out_h, c.aspect);
-        SCOPED_TRACE(::testing::Message() << c.out_w << "x" << c.out_h << (c.aspect ? " aspect" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << c.out_w << "x" << c.out_h << (c.aspect ? " aspect" : ""));
         EXPECT_EQ(r.x, c.want.x);
         EXPECT_EQ(r.y, c.want.y);
         EXPECT_EQ(r.w, c.want.w);
@@ -68,11 +66,14 @@ struct PointCase {
 TEST(SdlView, MapsWindowPixelsToDriverUnitsClamped) {
     const ViewRect s2{0, 0, 640, 400}, boxed{180, 50, 640, 400}, s1{0, 0, 320, 200};
     const PointCase cases[] = {
-        {s2, 200, 100, 200, 50},  // mx 100, my 50
-        {s2, 201, 101, 201, 50},  // true half pixels at 640 wide
-        {s2, 0, 0, 0, 0},         {s2, 639, 399, 639, 199},
-        {s2, -5, -7, 0, 0},       {s2, 2000, 900, 639, 199}, // outside: clamped
-        {boxed, 380, 150, 200, 50}, {boxed, 10, 10, 0, 0},     // in the bars
+        {s2, 200, 100, 200, 50}, // mx 100, my 50
+        {s2, 201, 101, 201, 50}, // true half pixels at 640 wide
+        {s2, 0, 0, 0, 0},
+        {s2, 639, 399, 639, 199},
+        {s2, -5, -7, 0, 0},
+        {s2, 2000, 900, 639, 199}, // outside: clamped
+        {boxed, 380, 150, 200, 50},
+        {boxed, 10, 10, 0, 0}, // in the bars
         {boxed, 999, 499, 639, 199},
         {s1, 101, 50, 202, 50}, // narrower than 640: whole pixels, even units
         {s1, 319, 199, 638, 199},

@@ -2,7 +2,8 @@
 # The SDL backend in a real window: runs the window probe under Xvfb and drives it with xdotool.
 # Checks the pointer mapping (also letterboxed after a resize and in the 4:3 shape), the buttons,
 # the key codes, that platform keys never reach the program, crisp scaling of the shown picture,
-# the F12 screenshot, and that Escape and closing the window both end the program with status 0.
+# the F12 screenshot, that Escape and closing the window both end the program with status 0,
+# and that without a display it refuses clearly.
 #   window_test.sh PROBE [X_CLOSE]
 set -uo pipefail
 
@@ -35,6 +36,12 @@ fail() {
   cat "$work/err" >&2 2>/dev/null
   exit 1
 }
+
+# No display at all: a clear refusal, not an invisible window.
+env -u DISPLAY -u WAYLAND_DISPLAY -u TEGEL_PLATFORM timeout 20 "$probe" >"$work/out" 2>"$work/err"
+status=$?
+[ $status -eq 1 ] || fail "without a display the probe ended with status $status, not 1"
+grep -q "cannot open a window" "$work/err" || fail "without a display: no message"
 
 # A display of our own: Xvfb picks a free number and writes it to fd 3 once it is ready.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

@@ -12,9 +12,10 @@ void Canvas::rect(int x0, int y0, int x1, int y1, int c) {
 }
 
 void Canvas::disc(double cx, double cy, double rx, double ry, int c) {
-    for (int y = static_cast<int>(std::floor(cy - ry)); y <= static_cast<int>(std::ceil(cy + ry)); ++y)
-        for (int x = static_cast<int>(std::floor(cx - rx)); x <= static_cast<int>(std::ceil(cx + rx));
-             ++x) {
+    for (int y = static_cast<int>(std::floor(cy - ry)); y <= static_cast<int>(std::ceil(cy + ry));
+         ++y)
+        for (int x = static_cast<int>(std::floor(cx - rx));
+             x <= static_cast<int>(std::ceil(cx + rx)); ++x) {
             const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
             if (dx * dx + dy * dy <= 1.0) set(x, y, c);
         }
@@ -61,11 +62,17 @@ uint32_t hash3(int x, int y, uint32_t seed) {
     return h;
 }
 
-double rnd(int x, int y, uint32_t seed) { return hash3(x, y, seed) / 4294967296.0; }
+double rnd(int x, int y, uint32_t seed) {
+    return hash3(x, y, seed) / 4294967296.0;
+}
 
 namespace {
-double fade(double t) { return t * t * (3 - 2 * t); }
-int wrap(int v, int n) { return ((v % n) + n) % n; }
+double fade(double t) {
+    return t * t * (3 - 2 * t);
+}
+int wrap(int v, int n) {
+    return ((v % n) + n) % n;
+}
 } // namespace
 
 double tile_noise(double x, double y, int period, int step, uint32_t seed) {
@@ -89,7 +96,9 @@ double smooth_noise(double x, double y, double step, uint32_t seed) {
     return a + (b - a) * fy;
 }
 
-int clampi(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+int clampi(int v, int lo, int hi) {
+    return std::max(lo, std::min(hi, v));
+}
 
 void shade_heights(Canvas& dst, const std::vector<double>& height, int w, int h, int ox, int oy,
                    int base, int levels, double texture, uint32_t seed) {
@@ -102,8 +111,8 @@ void shade_heights(Canvas& dst, const std::vector<double>& height, int w, int h,
         for (int x = 0; x < w; ++x) {
             const double z = H(x, y);
             if (z <= 0) continue;
-            const bool edge = H(x - 1, y) <= 0 || H(x + 1, y) <= 0 || H(x, y - 1) <= 0 ||
-                              H(x, y + 1) <= 0;
+            const bool edge =
+                H(x - 1, y) <= 0 || H(x + 1, y) <= 0 || H(x, y - 1) <= 0 || H(x, y + 1) <= 0;
             if (edge) {
                 dst.set(ox + x, oy + y, base);
                 continue;

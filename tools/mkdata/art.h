@@ -20,7 +20,9 @@ struct Canvas {
         : w(width), h(height), px(static_cast<std::size_t>(width * height), fill) {}
 
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
-    int get(int x, int y) const { return inside(x, y) ? px[static_cast<std::size_t>(y * w + x)] : kClear; }
+    int get(int x, int y) const {
+        return inside(x, y) ? px[static_cast<std::size_t>(y * w + x)] : kClear;
+    }
     void set(int x, int y, int c) {
         if (inside(x, y)) px[static_cast<std::size_t>(y * w + x)] = c;
     }

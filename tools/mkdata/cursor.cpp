@@ -8,12 +8,26 @@ namespace {
 
 // An upward arrow whose tip is the hot spot, column 8 of row 0. '#' dark outline, 'o' light
 // body, '.' leaves the screen as it is.
+// clang-format off
 constexpr const char* kPointer[16] = {
-    "........#.......", ".......#o#......", "......#ooo#.....", ".....#ooooo#....",
-    "....#ooooooo#...", "...#ooooooooo#..", "..#ooooooooooo#.", "..#####ooo#####.",
-    "......#ooo#.....", "......#ooo#.....", "......#ooo#.....", "......#ooo#.....",
-    "......#ooo#.....", "......#####.....", "................", "................",
+    "........#.......",
+    ".......#o#......",
+    "......#ooo#.....",
+    ".....#ooooo#....",
+    "....#ooooooo#...",
+    "...#ooooooooo#..",
+    "..#ooooooooooo#.",
+    "..#####ooo#####.",
+    "......#ooo#.....",
+    "......#ooo#.....",
+    "......#ooo#.....",
+    "......#ooo#.....",
+    "......#ooo#.....",
+    "......#####.....",
+    "................",
+    "................",
 };
+// clang-format on
 
 } // namespace
 

@@ -9,51 +9,56 @@ namespace {
 // Capitals seven pixels high with two-pixel stems, one blank row below and one blank column
 // to the right for spacing. Order: A-Z, full stop, slash, 0-9, equals, minus; the four arrows
 // are derived from the up arrow.
-constexpr const char* kGlyphs[40][8] = {
-    {"..XXX...", ".XX.XX..", "XX...XX.", "XX...XX.", "XXXXXXX.", "XX...XX.", "XX...XX.", "........"},
-    {"XXXXXX..", "XX...XX.", "XX...XX.", "XXXXXX..", "XX...XX.", "XX...XX.", "XXXXXX..", "........"},
-    {".XXXXX..", "XX...XX.", "XX......", "XX......", "XX......", "XX...XX.", ".XXXXX..", "........"},
-    {"XXXXX...", "XX..XX..", "XX...XX.", "XX...XX.", "XX...XX.", "XX..XX..", "XXXXX...", "........"},
-    {"XXXXXXX.", "XX......", "XX......", "XXXXXX..", "XX......", "XX......", "XXXXXXX.", "........"},
-    {"XXXXXXX.", "XX......", "XX......", "XXXXXX..", "XX......", "XX......", "XX......", "........"},
-    {".XXXXX..", "XX...XX.", "XX......", "XX.XXXX.", "XX...XX.", "XX...XX.", ".XXXXXX.", "........"},
-    {"XX...XX.", "XX...XX.", "XX...XX.", "XXXXXXX.", "XX...XX.", "XX...XX.", "XX...XX.", "........"},
-    {"XXXXXX..", "..XX....", "..XX....", "..XX....", "..XX....", "..XX....", "XXXXXX..", "........"},
-    {"...XXXX.", ".....XX.", ".....XX.", ".....XX.", "XX...XX.", "XX...XX.", ".XXXXX..", "........"},
-    {"XX...XX.", "XX..XX..", "XX.XX...", "XXXX....", "XX.XX...", "XX..XX..", "XX...XX.", "........"},
-    {"XX......", "XX......", "XX......", "XX......", "XX......", "XX......", "XXXXXXX.", "........"},
-    {"XX...XX.", "XXX.XXX.", "XXXXXXX.", "XX.X.XX.", "XX...XX.", "XX...XX.", "XX...XX.", "........"},
-    {"XX...XX.", "XXX..XX.", "XXXX.XX.", "XX.XXXX.", "XX..XXX.", "XX...XX.", "XX...XX.", "........"},
-    {".XXXXX..", "XX...XX.", "XX...XX.", "XX...XX.", "XX...XX.", "XX...XX.", ".XXXXX..", "........"},
-    {"XXXXXX..", "XX...XX.", "XX...XX.", "XXXXXX..", "XX......", "XX......", "XX......", "........"},
-    {".XXXXX..", "XX...XX.", "XX...XX.", "XX...XX.", "XX.X.XX.", "XX..XX..", ".XXX.XX.", "........"},
-    {"XXXXXX..", "XX...XX.", "XX...XX.", "XXXXXX..", "XX.XX...", "XX..XX..", "XX...XX.", "........"},
-    {".XXXXX..", "XX...XX.", "XX......", ".XXXXX..", ".....XX.", "XX...XX.", ".XXXXX..", "........"},
-    {"XXXXXX..", "..XX....", "..XX....", "..XX....", "..XX....", "..XX....", "..XX....", "........"},
-    {"XX...XX.", "XX...XX.", "XX...XX.", "XX...XX.", "XX...XX.", "XX...XX.", ".XXXXX..", "........"},
-    {"XX...XX.", "XX...XX.", "XX...XX.", "XX...XX.", ".XX.XX..", "..XXX...", "...X....", "........"},
-    {"XX...XX.", "XX...XX.", "XX...XX.", "XX.X.XX.", "XXXXXXX.", "XXX.XXX.", "XX...XX.", "........"},
-    {"XX...XX.", "XX...XX.", ".XX.XX..", "..XXX...", ".XX.XX..", "XX...XX.", "XX...XX.", "........"},
-    {"XX..XX..", "XX..XX..", "XX..XX..", ".XXXX...", "..XX....", "..XX....", "..XX....", "........"},
-    {"XXXXXXX.", ".....XX.", "....XX..", "...XX...", "..XX....", ".XX.....", "XXXXXXX.", "........"},
-    // full stop, slash
-    {"........", "........", "........", "........", "........", "..XX....", "..XX....", "........"},
-    {"......X.", ".....XX.", "....XX..", "...XX...", "..XX....", ".XX.....", "XX......", "........"},
-    // digits
-    {".XXXXX..", "XX...XX.", "XX..XXX.", "XX.X.XX.", "XXX..XX.", "XX...XX.", ".XXXXX..", "........"},
-    {"..XX....", ".XXX....", "..XX....", "..XX....", "..XX....", "..XX....", "XXXXXX..", "........"},
-    {".XXXXX..", "XX...XX.", ".....XX.", "...XXX..", ".XXX....", "XX......", "XXXXXXX.", "........"},
-    {".XXXXX..", "XX...XX.", ".....XX.", "..XXXX..", ".....XX.", "XX...XX.", ".XXXXX..", "........"},
-    {"...XXX..", "..XXXX..", ".XX.XX..", "XX..XX..", "XXXXXXX.", "....XX..", "....XX..", "........"},
-    {"XXXXXXX.", "XX......", "XXXXXX..", ".....XX.", ".....XX.", "XX...XX.", ".XXXXX..", "........"},
-    {"..XXXX..", ".XX.....", "XX......", "XXXXXX..", "XX...XX.", "XX...XX.", ".XXXXX..", "........"},
-    {"XXXXXXX.", ".....XX.", "....XX..", "...XX...", "..XX....", "..XX....", "..XX....", "........"},
-    {".XXXXX..", "XX...XX.", "XX...XX.", ".XXXXX..", "XX...XX.", "XX...XX.", ".XXXXX..", "........"},
-    {".XXXXX..", "XX...XX.", "XX...XX.", ".XXXXXX.", ".....XX.", "....XX..", ".XXXX...", "........"},
-    // equals, minus
-    {"........", "........", "XXXXXXX.", "........", "XXXXXXX.", "........", "........", "........"},
-    {"........", "........", "........", "XXXXXX..", "........", "........", "........", "........"},
+// Eight lines per band, glyphs side by side in the order above.
+// clang-format off
+constexpr const char* kBands[] = {
+    // A-H
+    "..XXX... XXXXXX.. .XXXXX.. XXXXX... XXXXXXX. XXXXXXX. .XXXXX.. XX...XX.",
+    ".XX.XX.. XX...XX. XX...XX. XX..XX.. XX...... XX...... XX...XX. XX...XX.",
+    "XX...XX. XX...XX. XX...... XX...XX. XX...... XX...... XX...... XX...XX.",
+    "XX...XX. XXXXXX.. XX...... XX...XX. XXXXXX.. XXXXXX.. XX.XXXX. XXXXXXX.",
+    "XXXXXXX. XX...XX. XX...... XX...XX. XX...... XX...... XX...XX. XX...XX.",
+    "XX...XX. XX...XX. XX...XX. XX..XX.. XX...... XX...... XX...XX. XX...XX.",
+    "XX...XX. XXXXXX.. .XXXXX.. XXXXX... XXXXXXX. XX...... .XXXXXX. XX...XX.",
+    "........ ........ ........ ........ ........ ........ ........ ........",
+    // I-P
+    "XXXXXX.. ...XXXX. XX...XX. XX...... XX...XX. XX...XX. .XXXXX.. XXXXXX..",
+    "..XX.... .....XX. XX..XX.. XX...... XXX.XXX. XXX..XX. XX...XX. XX...XX.",
+    "..XX.... .....XX. XX.XX... XX...... XXXXXXX. XXXX.XX. XX...XX. XX...XX.",
+    "..XX.... .....XX. XXXX.... XX...... XX.X.XX. XX.XXXX. XX...XX. XXXXXX..",
+    "..XX.... XX...XX. XX.XX... XX...... XX...XX. XX..XXX. XX...XX. XX......",
+    "..XX.... XX...XX. XX..XX.. XX...... XX...XX. XX...XX. XX...XX. XX......",
+    "XXXXXX.. .XXXXX.. XX...XX. XXXXXXX. XX...XX. XX...XX. .XXXXX.. XX......",
+    "........ ........ ........ ........ ........ ........ ........ ........",
+    // Q-X
+    ".XXXXX.. XXXXXX.. .XXXXX.. XXXXXX.. XX...XX. XX...XX. XX...XX. XX...XX.",
+    "XX...XX. XX...XX. XX...XX. ..XX.... XX...XX. XX...XX. XX...XX. XX...XX.",
+    "XX...XX. XX...XX. XX...... ..XX.... XX...XX. XX...XX. XX...XX. .XX.XX..",
+    "XX...XX. XXXXXX.. .XXXXX.. ..XX.... XX...XX. XX...XX. XX.X.XX. ..XXX...",
+    "XX.X.XX. XX.XX... .....XX. ..XX.... XX...XX. .XX.XX.. XXXXXXX. .XX.XX..",
+    "XX..XX.. XX..XX.. XX...XX. ..XX.... XX...XX. ..XXX... XXX.XXX. XX...XX.",
+    ".XXX.XX. XX...XX. .XXXXX.. ..XX.... .XXXXX.. ...X.... XX...XX. XX...XX.",
+    "........ ........ ........ ........ ........ ........ ........ ........",
+    // Y Z . / 0 1 2 3
+    "XX..XX.. XXXXXXX. ........ ......X. .XXXXX.. ..XX.... .XXXXX.. .XXXXX..",
+    "XX..XX.. .....XX. ........ .....XX. XX...XX. .XXX.... XX...XX. XX...XX.",
+    "XX..XX.. ....XX.. ........ ....XX.. XX..XXX. ..XX.... .....XX. .....XX.",
+    ".XXXX... ...XX... ........ ...XX... XX.X.XX. ..XX.... ...XXX.. ..XXXX..",
+    "..XX.... ..XX.... ........ ..XX.... XXX..XX. ..XX.... .XXX.... .....XX.",
+    "..XX.... .XX..... ..XX.... .XX..... XX...XX. ..XX.... XX...... XX...XX.",
+    "..XX.... XXXXXXX. ..XX.... XX...... .XXXXX.. XXXXXX.. XXXXXXX. .XXXXX..",
+    "........ ........ ........ ........ ........ ........ ........ ........",
+    // 4-9 = -
+    "...XXX.. XXXXXXX. ..XXXX.. XXXXXXX. .XXXXX.. .XXXXX.. ........ ........",
+    "..XXXX.. XX...... .XX..... .....XX. XX...XX. XX...XX. ........ ........",
+    ".XX.XX.. XXXXXX.. XX...... ....XX.. XX...XX. XX...XX. XXXXXXX. ........",
+    "XX..XX.. .....XX. XXXXXX.. ...XX... .XXXXX.. .XXXXXX. ........ XXXXXX..",
+    "XXXXXXX. .....XX. XX...XX. ..XX.... XX...XX. .....XX. XXXXXXX. ........",
+    "....XX.. XX...XX. XX...XX. ..XX.... XX...XX. ....XX.. ........ ........",
+    "....XX.. .XXXXX.. .XXXXX.. ..XX.... .XXXXX.. .XXXX... ........ ........",
+    "........ ........ ........ ........ ........ ........ ........ ........",
 };
+// clang-format on
 
 // Symmetric about the cell's centre line, so that it sits centred on an icon button.
 constexpr const char* kArrowUp[8] = {"...XX...", "..XXXX..", ".XXXXXX.", "XXXXXXXX",
@@ -70,8 +75,12 @@ uint8_t row_bits(const char* row) {
 
 std::array<uint8_t, 352> build() {
     std::array<uint8_t, 352> f{};
-    for (int g = 0; g < 40; ++g)
-        for (int i = 0; i < 8; ++i) f[8 * g + i] = row_bits(kGlyphs[g][i]);
+    constexpr int kBandCount = sizeof kBands / sizeof kBands[0] / 8;
+    static_assert(kBandCount == 5);
+    for (int g = 0; g < 40; ++g) {
+        const int band = g / 8, slot = g % 8;
+        for (int i = 0; i < 8; ++i) f[8 * g + i] = row_bits(kBands[band * 8 + i] + 9 * slot);
+    }
     bool up[8][8];
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) up[r][c] = kArrowUp[r][c] == 'X';

@@ -4,8 +4,8 @@
 #include "mkdata.h"
 
 #include <cmath>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 namespace mkdata {
 
@@ -22,8 +22,8 @@ struct P {
 struct Pose {
     P near_foot, far_foot;
     P near_hand, far_hand;
-    double bob = 0;    // body lift, negative is up
-    double sway = 0;   // how far the cape trails
+    double bob = 0;  // body lift, negative is up
+    double sway = 0; // how far the cape trails
     bool sword = false;
     double sword_angle = 0; // radians, 0 pointing right, negative up
 };
@@ -97,8 +97,10 @@ void sword(Canvas& c, P hand, double angle) {
     const P guard = {hand.x + ux * 1.5, hand.y + uy * 1.5};
     const P tip = {hand.x + ux * 15, hand.y + uy * 15};
     capsule(c, guard, tip, 0.9, pal::STEEL + 6);
-    capsule(c, {guard.x + ux * 2, guard.y + uy * 2}, {tip.x - ux * 1.5, tip.y - uy * 1.5}, 0.3, pal::STEEL + 7);
-    capsule(c, {guard.x - uy * 2.5, guard.y + ux * 2.5}, {guard.x + uy * 2.5, guard.y - ux * 2.5}, 0.8, pal::GOLD + 5);
+    capsule(c, {guard.x + ux * 2, guard.y + uy * 2}, {tip.x - ux * 1.5, tip.y - uy * 1.5}, 0.3,
+            pal::STEEL + 7);
+    capsule(c, {guard.x - uy * 2.5, guard.y + ux * 2.5}, {guard.x + uy * 2.5, guard.y - ux * 2.5},
+            0.8, pal::GOLD + 5);
     capsule(c, {hand.x - ux * 2, hand.y - uy * 2}, hand, 0.8, pal::HAIR + 2);
 }
 
@@ -110,7 +112,8 @@ void hero(Canvas& c, const Pose& p, double hx, double hy) {
     Canvas body(c.w, c.h);
 
     // Far side first, in shadowed colours.
-    arm(body, {shoulder.x + 1, shoulder.y}, {shoulder.x + 1 + p.far_hand.x, shoulder.y + p.far_hand.y}, false);
+    arm(body, {shoulder.x + 1, shoulder.y},
+        {shoulder.x + 1 + p.far_hand.x, shoulder.y + p.far_hand.y}, false);
     leg(body, {hip.x + 0.5, hip.y}, {hip.x + 0.5 + p.far_foot.x, hip.y + p.far_foot.y}, false);
 
     // Cape trailing behind the shoulders.
@@ -118,7 +121,8 @@ void hero(Canvas& c, const Pose& p, double hx, double hy) {
         const double t = (y - (shoulder.y - 1)) / (hy + 3 - (shoulder.y - 1));
         const double back = hx - 4 - t * (2.5 + p.sway);
         for (int x = static_cast<int>(std::floor(back)); x <= static_cast<int>(hx - 2 + t); ++x)
-            body.set(x, y, x <= back + 1 ? pal::CAPE + 2 : (t > 0.85 ? pal::CAPE + 3 : pal::CAPE + 4));
+            body.set(x, y,
+                     x <= back + 1 ? pal::CAPE + 2 : (t > 0.85 ? pal::CAPE + 3 : pal::CAPE + 4));
     }
 
     // Torso and tunic skirt.
@@ -135,7 +139,8 @@ void hero(Canvas& c, const Pose& p, double hx, double hy) {
         }
     }
     const int belt = static_cast<int>(hy - 2);
-    for (int x = static_cast<int>(hx - 4); x <= static_cast<int>(hx + 3); ++x) body.set(x, belt, pal::HAIR + 2);
+    for (int x = static_cast<int>(hx - 4); x <= static_cast<int>(hx + 3); ++x)
+        body.set(x, belt, pal::HAIR + 2);
     body.set(static_cast<int>(hx + 2), belt, pal::GOLD + 6);
 
     // Near side.
@@ -154,11 +159,14 @@ void hero(Canvas& c, const Pose& p, double hx, double hy) {
             int colour = pal::SKIN + 5;
             if (dx + dy > 6) colour = pal::SKIN + 4;
             if (dx < -3 && dy < -2) colour = pal::SKIN + 6;
-            const bool hair = dy < -2.2 + (dx > 2 ? 0.8 : 0) || (dx < -0.5 && dy < 3.5) || (dx < -3.5);
+            const bool hair =
+                dy < -2.2 + (dx > 2 ? 0.8 : 0) || (dx < -0.5 && dy < 3.5) || (dx < -3.5);
             if (hair) {
                 colour = pal::HAIR + 4;
-                if (dy < -4.2 && dx < 1.5 && dx > -4) colour = pal::HAIR + 6; // shine
-                else if (dy < -3.2 && dx < 2.5 && dx > -5) colour = pal::HAIR + 5;
+                if (dy < -4.2 && dx < 1.5 && dx > -4)
+                    colour = pal::HAIR + 6; // shine
+                else if (dy < -3.2 && dx < 2.5 && dx > -5)
+                    colour = pal::HAIR + 5;
                 if (dx < -4.5 || dy > 2) colour = pal::HAIR + 3;
                 if (dx > 3 && dy > -3.5) colour = pal::HAIR + 3; // fringe over the brow
             }

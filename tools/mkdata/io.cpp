@@ -28,7 +28,8 @@ bool write_file(const std::string& dir, const std::string& name, const Bytes& da
         std::fprintf(stderr, "mkdata: cannot create %s\n", path.c_str());
         return false;
     }
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
     out.close();
     if (!out) {
         std::fprintf(stderr, "mkdata: cannot write %s\n", path.c_str());

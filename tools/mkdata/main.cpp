@@ -23,14 +23,14 @@ int main(int argc, char** argv) {
     std::vector<NamedFile> files;
     try {
         files = {
-        {"PALETTE.PLT", palette_bytes(editor_palette())},
-        {"ENG.FNT", font_file()},
-        {"MOUSE.FNT", cursor_file()},
-        {"sound.snd", sound_file()},
-        {"sprite.plt", palette_bytes(world_palette())},
-        {"tree.pat", tile_file()},
-        {"tree.map", map_file()},
-        {"SAMPLE.PCX", pcx_file()},
+            {"PALETTE.PLT", palette_bytes(editor_palette())},
+            {"ENG.FNT", font_file()},
+            {"MOUSE.FNT", cursor_file()},
+            {"sound.snd", sound_file()},
+            {"sprite.plt", palette_bytes(world_palette())},
+            {"tree.pat", tile_file()},
+            {"tree.map", map_file()},
+            {"SAMPLE.PCX", pcx_file()},
         };
         for (NamedFile& hero : hero_files()) files.push_back(std::move(hero));
     } catch (const std::exception& e) {

@@ -36,14 +36,17 @@ struct Gen {
                 if (tile(x + i, y + j) >= 0) return false;
         for (int j = 0; j <= s.h; ++j)
             for (int i = 0; i <= s.w; ++i)
-                if (at(x + i, y + j) != s.corners[static_cast<size_t>(j)][static_cast<size_t>(i)]) return false;
+                if (at(x + i, y + j) != s.corners[static_cast<size_t>(j)][static_cast<size_t>(i)])
+                    return false;
         return true;
     }
     // Places a stamp, taking its ground into the corner terrain.
     void force(const Stamp& s, int x, int y) {
         for (int j = 0; j <= s.h; ++j)
-            for (int i = 0; i <= s.w; ++i) at(x + i, y + j) = s.corners[static_cast<size_t>(j)][static_cast<size_t>(i)];
-        if (!fits(s, x, y)) throw std::logic_error("stamp overlaps another at column " + std::to_string(x));
+            for (int i = 0; i <= s.w; ++i)
+                at(x + i, y + j) = s.corners[static_cast<size_t>(j)][static_cast<size_t>(i)];
+        if (!fits(s, x, y))
+            throw std::logic_error("stamp overlaps another at column " + std::to_string(x));
         place(s, x, y);
     }
     void place(const Stamp& s, int x, int y) {
@@ -128,7 +131,7 @@ struct Zone {
 
 // Density of things along the strip: forests, rocky ground, meadows.
 constexpr Zone kZones[] = {
-    {0, 60, 0.10, 0.03, 0.10},    {60, 80, 0.14, 0.04, 0.06},  {80, 135, 0.55, 0.03, 0.03},
+    {0, 60, 0.10, 0.03, 0.10},    {60, 80, 0.14, 0.04, 0.06},   {80, 135, 0.55, 0.03, 0.03},
     {135, 170, 0.08, 0.03, 0.14}, {170, 215, 0.06, 0.16, 0.04}, {215, 280, 0.10, 0.03, 0.10},
     {280, 320, 0.16, 0.05, 0.06}, {320, 385, 0.05, 0.02, 0.30}, {385, 465, 0.50, 0.05, 0.04},
     {465, 510, 0.10, 0.03, 0.12}, {510, 560, 0.18, 0.06, 0.06}, {560, 620, 0.10, 0.03, 0.10},
@@ -152,7 +155,11 @@ void decorate(Gen& g) {
             if (y >= 10 && y <= 15) p *= 0.35;
             if (rnd(x, y, 301) >= p) continue;
             const uint32_t kind = hash3(x, y, 302) % 10;
-            const Stamp& s = kind < 4 ? w.oak : kind < 6 ? w.pine : kind < 7 ? w.fir : kind < 9 ? w.olive : w.apple;
+            const Stamp& s = kind < 4   ? w.oak
+                             : kind < 6 ? w.pine
+                             : kind < 7 ? w.fir
+                             : kind < 9 ? w.olive
+                                        : w.apple;
             g.try_place(s, x, y);
         }
     for (int y = 0; y < kMapH; ++y)
@@ -165,7 +172,11 @@ void decorate(Gen& g) {
                 g.try_place(s, x, y);
             } else if (r < z.rocks + 0.06) {
                 const uint32_t k = hash3(x, y, 313) % 8;
-                const Stamp& s = k < 3 ? w.bush : k < 4 ? w.berry_bush : k < 6 ? w.tall_grass : k < 7 ? w.mushrooms : w.log;
+                const Stamp& s = k < 3   ? w.bush
+                                 : k < 4 ? w.berry_bush
+                                 : k < 6 ? w.tall_grass
+                                 : k < 7 ? w.mushrooms
+                                         : w.log;
                 g.try_place(s, x, y);
             }
         }
@@ -181,8 +192,10 @@ void decorate(Gen& g) {
     for (int y = 0; y < kMapH; ++y)
         for (int x = 0; x < kMapW; ++x) {
             const double r = rnd(x, y, 331);
-            if (r < 0.05) g.try_place(w.water_rock, x, y);
-            else if (r < 0.14) g.try_place(w.lilies, x, y);
+            if (r < 0.05)
+                g.try_place(w.water_rock, x, y);
+            else if (r < 0.14)
+                g.try_place(w.lilies, x, y);
         }
 }
 
@@ -198,16 +211,23 @@ void ground(Gen& g) {
                 if (c[b] == kWater) water |= 1 << b;
             }
             if (dirt && water)
-                throw std::logic_error("road meets water outside a bridge at column " + std::to_string(x) +
-                                       ", row " + std::to_string(y));
+                throw std::logic_error("road meets water outside a bridge at column " +
+                                       std::to_string(x) + ", row " + std::to_string(y));
             int t;
-            if (dirt == 15) t = rnd(x, y, 341) < 0.22 ? w.dirt[1] : w.dirt[0];
-            else if (dirt) t = w.dirt_mask[dirt];
-            else if (water == 15) t = w.water;
-            else if (water) t = w.water_mask[water];
+            if (dirt == 15)
+                t = rnd(x, y, 341) < 0.22 ? w.dirt[1] : w.dirt[0];
+            else if (dirt)
+                t = w.dirt_mask[dirt];
+            else if (water == 15)
+                t = w.water;
+            else if (water)
+                t = w.water_mask[water];
             else {
                 const double r = rnd(x, y, 343);
-                t = r < 0.12 ? w.grass[2] : r < 0.4 ? w.grass[1] : r < 0.48 ? w.grass[3] : w.grass[0];
+                t = r < 0.12   ? w.grass[2]
+                    : r < 0.4  ? w.grass[1]
+                    : r < 0.48 ? w.grass[3]
+                               : w.grass[0];
             }
             g.tile(x, y) = t;
         }
@@ -229,8 +249,8 @@ std::vector<int> build() {
         }
     };
     const int rivers[] = {62, 300, 522, 742};
-    const int houses[][2] = {{2, 0}, {21, 1}, {36, 0}, {232, 1}, {247, 0}, {572, 0},
-                             {586, 1}, {603, 0}, {790, 1}, {806, 0}};
+    const int houses[][2] = {{2, 0},   {21, 1},  {36, 0},  {232, 1}, {247, 0},
+                             {572, 0}, {586, 1}, {603, 0}, {790, 1}, {806, 0}};
     for (int a : rivers) calm(a - 4, a + 8);
     for (const auto& h : houses) calm(h[0] - 1, h[0] + 5);
     calm(6, 16);

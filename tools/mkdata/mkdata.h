@@ -26,21 +26,21 @@ bool write_file(const std::string& dir, const std::string& name, const Bytes& da
 // dark to light, except where noted. The walk-test world and the sample picture use only
 // indices from 16 up, so they look the same under "PALETTE.PLT" and "sprite.plt".
 namespace pal {
-constexpr int GREY = 16;    // 16 steps, 16 near black .. 31 near white
+constexpr int GREY = 16; // 16 steps, 16 near black .. 31 near white
 constexpr int SKIN = 32;
-constexpr int HAIR = 40;    // hair and leather
+constexpr int HAIR = 40; // hair and leather
 constexpr int GRASS = 48;
-constexpr int LEAF = 56;    // tree foliage
-constexpr int SKY = 64;     // mid to light
-constexpr int SAND = 72;    // mid to light
+constexpr int LEAF = 56; // tree foliage
+constexpr int SKY = 64;  // mid to light
+constexpr int SAND = 72; // mid to light
 constexpr int DIRT = 80;
-constexpr int BEVEL = 88;   // light (88) to dark (95): window frames
+constexpr int BEVEL = 88; // light (88) to dark (95): window frames
 constexpr int WOOD = 96;
 constexpr int WATER = 104;
 constexpr int STONE = 112;
 constexpr int ROOF = 120;
 constexpr int PLASTER = 128;
-constexpr int TEAL = 136;   // mid to light
+constexpr int TEAL = 136; // mid to light
 constexpr int TUNIC = 144;
 constexpr int CAPE = 152;
 constexpr int PINK = 160;
@@ -54,7 +54,7 @@ constexpr int FIRE = 216;
 constexpr int ICE = 224;
 constexpr int BRICK = 232;
 constexpr int STEEL = 240;
-constexpr int SEPIA = 248;  // seven steps; 255 is white
+constexpr int SEPIA = 248; // seven steps; 255 is white
 } // namespace pal
 
 Palette editor_palette(); // "PALETTE.PLT"
@@ -76,6 +76,6 @@ struct NamedFile {
 Bytes tile_file();
 Bytes map_file();
 std::vector<NamedFile> hero_files(); // "HERO01.IMG" .. "HERO12.IMG"
-Bytes pcx_file();                     // "SAMPLE.PCX"
+Bytes pcx_file();                    // "SAMPLE.PCX"
 
 } // namespace mkdata

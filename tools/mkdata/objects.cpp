@@ -162,15 +162,13 @@ Canvas sprite_bush(bool berries) {
 
 namespace {
 
-void stone(Canvas& s, Field& f, double cx, double cy, double rx, double ry, double height,
-           uint32_t seed) {
+void stone(Field& f, double cx, double cy, double rx, double ry, double height, uint32_t seed) {
     for (int y = 0; y < f.h; ++y)
         for (int x = 0; x < f.w; ++x) {
             const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
             const double q = 1 - dx * dx - dy * dy + smooth_noise(x, y, 3, seed) * 0.18;
             if (q > 0) f.at(x, y) = std::max(f.at(x, y), std::sqrt(q) * height);
         }
-    (void)s;
 }
 
 } // namespace
@@ -179,10 +177,10 @@ Canvas sprite_rock(int kind) {
     Canvas s(16, 16);
     Field f(16, 16);
     if (kind == 0) {
-        stone(s, f, 8, 9.5, 5.8, 4.4, 5, 131);
+        stone(f, 8, 9.5, 5.8, 4.4, 5, 131);
     } else {
-        stone(s, f, 6, 9.5, 4.4, 3.6, 4, 132);
-        stone(s, f, 11.5, 11.5, 3.2, 2.6, 3, 133);
+        stone(f, 6, 9.5, 4.4, 3.6, 4, 132);
+        stone(f, 11.5, 11.5, 3.2, 2.6, 3, 133);
     }
     shade(s, f, 0, 0, pal::STONE, 0.25, 134 + kind);
     if (kind == 0) {
@@ -197,8 +195,8 @@ Canvas sprite_rock(int kind) {
 Canvas sprite_boulder() {
     Canvas s(32, 32);
     Field f(32, 32);
-    stone(s, f, 16, 17, 13, 10.5, 9, 141);
-    stone(s, f, 23, 22, 7, 5, 6, 142);
+    stone(f, 16, 17, 13, 10.5, 9, 141);
+    stone(f, 23, 22, 7, 5, 6, 142);
     Canvas rock(32, 32);
     shade(rock, f, 0, 0, pal::STONE, 0.25, 143);
     // A crack and moss on the sunny top.
@@ -227,7 +225,8 @@ Canvas sprite_stump() {
             const double dx = (x + 0.5 - 8) / 5.0, dy = (y + 0.5 - 6) / 3.0;
             const double r = std::sqrt(dx * dx + dy * dy);
             if (r > 1) continue;
-            int c = r > 0.8 ? pal::WOOD + 3 : (static_cast<int>(r * 5) % 2 ? pal::WOOD + 6 : pal::WOOD + 5);
+            int c = r > 0.8 ? pal::WOOD + 3
+                            : (static_cast<int>(r * 5) % 2 ? pal::WOOD + 6 : pal::WOOD + 5);
             w.set(x, y, c);
         }
     w.set(8, 6, pal::WOOD + 4);
@@ -245,7 +244,8 @@ Canvas sprite_mushrooms() {
         for (int j = -r; j <= 0; ++j)
             for (int i = -r - 1; i <= r + 2; ++i) {
                 const double dx = (i - 0.5) / (r + 1.5), dy = j / (r + 0.5);
-                if (dx * dx + dy * dy <= 1) m.set(x + i, y + j, j == -r ? pal::CAPE + 5 : pal::CAPE + 4);
+                if (dx * dx + dy * dy <= 1)
+                    m.set(x + i, y + j, j == -r ? pal::CAPE + 5 : pal::CAPE + 4);
             }
         m.set(x - 1, y - r + 1, pal::GREY + 15);
         m.set(x + 2, y - 1, pal::GREY + 15);
@@ -321,8 +321,7 @@ Canvas sprite_water_rock() {
             if (r <= 1 && r > 0.55) s.set(x, y, r > 0.8 ? pal::WATER + 6 : pal::ICE + 7);
         }
     Field f(16, 16);
-    Canvas dummy(16, 16);
-    stone(dummy, f, 8, 9, 4.8, 3.6, 4, 171);
+    stone(f, 8, 9, 4.8, 3.6, 4, 171);
     shade(s, f, 0, 0, pal::STONE, 0.2, 172);
     return s;
 }

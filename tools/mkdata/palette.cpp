@@ -9,16 +9,13 @@ namespace {
 // The classic sixteen colours: the kit's furniture (bevels 0/7/8/15, block borders 5, panel
 // fill 9, highlight 11, ...) expects them at 0..15.
 constexpr Rgb kClassic[16] = {
-    {0, 0, 0},       {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 Rgb mix(Rgb a, Rgb b, double t) {
-    auto ch = [t](int x, int y) {
-        return static_cast<uint8_t>(std::lround(x + (y - x) * t));
-    };
+    auto ch = [t](int x, int y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
     return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b)};
 }
 
@@ -63,7 +60,7 @@ Palette shared_layout() {
     ramp(p, pal::PINE, 8, {6, 28, 30}, {30, 92, 72}, {134, 194, 152});
     // Shimmer: a closed loop (rise to one bright crest and fall back), so that rotating the
     // eight entries moves ripples instead of making them jump.
-    constexpr Rgb shimmer[8] = {{34, 92, 168},  {40, 104, 182}, {52, 122, 196}, {74, 148, 212},
+    constexpr Rgb shimmer[8] = {{34, 92, 168},   {40, 104, 182}, {52, 122, 196}, {74, 148, 212},
                                 {128, 196, 240}, {78, 152, 214}, {56, 126, 198}, {42, 108, 186}};
     for (int i = 0; i < 8; ++i) p[pal::SHIMMER + i] = shimmer[i];
     ramp(p, pal::FIRE, 8, {64, 10, 8}, {226, 64, 14}, {255, 250, 184});
@@ -77,7 +74,9 @@ Palette shared_layout() {
 
 } // namespace
 
-Palette editor_palette() { return shared_layout(); }
+Palette editor_palette() {
+    return shared_layout();
+}
 
 Palette world_palette() {
     Palette p = shared_layout();

@@ -13,7 +13,9 @@ namespace mkdata {
 
 namespace {
 
-int wrap(int v, int n) { return ((v % n) + n) % n; }
+int wrap(int v, int n) {
+    return ((v % n) + n) % n;
+}
 
 using Tex = int (*)(int x, int y); // colour of pixel (x, y), both 0..15
 
@@ -22,14 +24,21 @@ int bricks(int x, int y, int ramp, int bw, int bh) {
     const int bx = wrap(x + (row % 2) * (bw / 2), 16);
     if (y % bh == bh - 1 || bx % bw == bw - 1) return pal::STONE + 3; // mortar
     int c = ramp + 4 + static_cast<int>(hash3(bx / bw, row, 601) % 3) - 1;
-    if (y % bh == 0) ++c;                      // lit top edge
+    if (y % bh == 0) ++c;                           // lit top edge
     if (bx % bw == bw - 2 || y % bh == bh - 2) --c; // shaded lower and right edges
     if (rnd(x, y, 602) < 0.08) --c;
     return c;
 }
-int t_red_bricks(int x, int y) { return bricks(x, y, pal::BRICK, 8, 4); }
-int t_grey_blocks(int x, int y) { return bricks(x, y, pal::STONE, 8, 8) + (y % 8 == 7 || wrap(x + (y / 8 % 2) * 4, 16) % 8 == 7 ? -1 : 0); }
-int t_sand_bricks(int x, int y) { return bricks(x, y, pal::SAND - 2, 16, 4); }
+int t_red_bricks(int x, int y) {
+    return bricks(x, y, pal::BRICK, 8, 4);
+}
+int t_grey_blocks(int x, int y) {
+    return bricks(x, y, pal::STONE, 8, 8) +
+           (y % 8 == 7 || wrap(x + (y / 8 % 2) * 4, 16) % 8 == 7 ? -1 : 0);
+}
+int t_sand_bricks(int x, int y) {
+    return bricks(x, y, pal::SAND - 2, 16, 4);
+}
 
 // Rounded stones in a wrapping cell pattern.
 int cobbles(int x, int y, int ramp, uint32_t seed) {
@@ -41,8 +50,10 @@ int cobbles(int x, int y, int ramp, uint32_t seed) {
             for (int ox = -16; ox <= 16; ox += 16) {
                 const double dx = x + 0.5 - cx - ox, dy = y + 0.5 - cy - oy;
                 const double d = std::sqrt(dx * dx + dy * dy);
-                if (d < best) second = best, best = d, id = k;
-                else if (d < second) second = d;
+                if (d < best)
+                    second = best, best = d, id = k;
+                else if (d < second)
+                    second = d;
             }
     }
     const double edge = second - best;
@@ -57,8 +68,12 @@ int cobbles(int x, int y, int ramp, uint32_t seed) {
     if (dx + dy > 3) --c;
     return c;
 }
-int t_cobbles(int x, int y) { return cobbles(x, y, pal::STONE, 611); }
-int t_brown_cobbles(int x, int y) { return cobbles(x, y, pal::DIRT, 613); }
+int t_cobbles(int x, int y) {
+    return cobbles(x, y, pal::STONE, 611);
+}
+int t_brown_cobbles(int x, int y) {
+    return cobbles(x, y, pal::DIRT, 613);
+}
 int t_flagstones(int x, int y) {
     const int c = cobbles(x, y, pal::STONE, 615);
     return c == pal::STONE + 1 ? pal::GRASS + 2 + (rnd(x, y, 616) < 0.4) : c + 1;
@@ -90,9 +105,15 @@ int t_parquet(int x, int y) {
     return pal::WOOD + 5 - (across ? 0 : 1) - (rnd(x, y, 625) < 0.15);
 }
 
-int t_grass(int x, int y) { return grass_tile(1).get(x, y); }
-int t_dirt(int x, int y) { return dirt_tile(1).get(x, y); }
-int t_water(int x, int y) { return water_tile().get(x, y); }
+int t_grass(int x, int y) {
+    return grass_tile(1).get(x, y);
+}
+int t_dirt(int x, int y) {
+    return dirt_tile(1).get(x, y);
+}
+int t_water(int x, int y) {
+    return water_tile().get(x, y);
+}
 
 int t_sand(int x, int y) {
     const double n = tile_noise(x, y, 16, 4, 631);
@@ -172,7 +193,8 @@ int t_checker(int x, int y) {
     return c;
 }
 int t_carpet(int x, int y) {
-    const int dx = std::abs(wrap(x, 16) - 8 + (x >= 8 ? 1 : 0)), dy = std::abs(wrap(y, 16) - 8 + (y >= 8 ? 1 : 0));
+    const int dx = std::abs(wrap(x, 16) - 8 + (x >= 8 ? 1 : 0)),
+              dy = std::abs(wrap(y, 16) - 8 + (y >= 8 ? 1 : 0));
     if (dx + dy == 6) return pal::GOLD + 5;
     if (dx + dy == 2) return pal::GOLD + 4;
     if (dx + dy < 2) return pal::ORANGE + 5;
@@ -203,7 +225,7 @@ int t_books(int x, int y) {
     const int shelf = y / 8, ry = y % 8;
     if (ry == 7 || ry == 6) return ry == 7 ? pal::WOOD + 1 : pal::WOOD + 4;
     const int book = (x + shelf * 3) / 2 % 8;
-    constexpr int spines[8] = {pal::CAPE + 3, pal::TUNIC + 4, pal::LEAF + 4, pal::GOLD + 4,
+    constexpr int spines[8] = {pal::CAPE + 3,   pal::TUNIC + 4, pal::LEAF + 4, pal::GOLD + 4,
                                pal::PURPLE + 4, pal::BRICK + 4, pal::TEAL + 1, pal::CAPE + 5};
     const int tall = static_cast<int>(hash3(book, shelf, 721) % 3);
     if (ry < tall) return pal::WOOD + 0;
@@ -228,9 +250,12 @@ int t_flower_bed(int x, int y) {
     const int fx = wrap(x, 4), fy = wrap(y + (x / 4 % 2) * 2, 4);
     constexpr int colours[4] = {pal::CAPE + 5, pal::GOLD + 6, pal::PURPLE + 5, pal::PINK + 6};
     const int kind = (x / 4 + y / 4) % 4;
-    if (fx == 1 && fy == 1) c = pal::GOLD + 5;
-    else if ((fx == 1 && (fy == 0 || fy == 2)) || ((fx == 0 || fx == 2) && fy == 1)) c = colours[kind];
-    else if (fx == 2 && fy == 2) c = pal::LEAF + 4;
+    if (fx == 1 && fy == 1)
+        c = pal::GOLD + 5;
+    else if ((fx == 1 && (fy == 0 || fy == 2)) || ((fx == 0 || fx == 2) && fy == 1))
+        c = colours[kind];
+    else if (fx == 2 && fy == 2)
+        c = pal::LEAF + 4;
     return c;
 }
 int t_soil(int x, int y) {
@@ -242,9 +267,10 @@ int t_soil(int x, int y) {
 
 constexpr Tex kTextures[30] = {
     t_red_bricks, t_grey_blocks, t_sand_bricks, t_mossy_wall, t_cobbles, t_brown_cobbles,
-    t_flagstones, t_planks, t_dark_planks, t_parquet, t_grass, t_dirt, t_sand, t_water,
-    t_lava, t_ice, t_snow, t_hedge, t_flower_bed, t_soil, t_roof_tiles, t_slates, t_thatch,
-    t_checker, t_carpet, t_tiles, t_metal, t_grate, t_books, t_crystal,
+    t_flagstones, t_planks,      t_dark_planks, t_parquet,    t_grass,   t_dirt,
+    t_sand,       t_water,       t_lava,        t_ice,        t_snow,    t_hedge,
+    t_flower_bed, t_soil,        t_roof_tiles,  t_slates,     t_thatch,  t_checker,
+    t_carpet,     t_tiles,       t_metal,       t_grate,      t_books,   t_crystal,
 };
 
 // Items for a dungeon or a shop, drawn on flagstones.
@@ -339,10 +365,12 @@ Canvas picture() {
     // Rows 6-10: the world's objects, baked on grass like the tiles.
     auto put = [&](int col, int row, const Canvas& sprite, char ground = kGrass) {
         const int w = sprite.w / 16, h = sprite.h / 16;
-        std::vector<std::string> corners(static_cast<size_t>(h + 1), std::string(static_cast<size_t>(w + 1), ground));
+        std::vector<std::string> corners(static_cast<size_t>(h + 1),
+                                         std::string(static_cast<size_t>(w + 1), ground));
         const std::vector<Canvas> parts = bake(sprite, corners);
         for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) tile(col + i, row + j, parts[static_cast<size_t>(j * w + i)]);
+            for (int i = 0; i < w; ++i)
+                tile(col + i, row + j, parts[static_cast<size_t>(j * w + i)]);
     };
     put(0, 6, sprite_house(1));
     put(4, 6, sprite_house(0));
@@ -385,7 +413,8 @@ Canvas picture() {
     for (int i = 0; i < 10; ++i) {
         std::string d = "gggg", w = "gggg";
         for (int b = 0; b < 4; ++b)
-            if (masks[i] & (1 << b)) d[static_cast<size_t>(b)] = kDirt, w[static_cast<size_t>(b)] = kWater;
+            if (masks[i] & (1 << b))
+                d[static_cast<size_t>(b)] = kDirt, w[static_cast<size_t>(b)] = kWater;
         tile(i, 11, terrain_tile(d));
         tile(10 + i, 11, terrain_tile(w));
     }
@@ -396,13 +425,17 @@ Canvas picture() {
     for (int n = 0; caption[n]; ++n) {
         const char ch = caption[n];
         int g = -1;
-        if (ch >= 'A' && ch <= 'Z') g = ch - 'A';
-        else if (ch >= '.' && ch <= '9') g = ch - 20;
-        else if (ch == '-') g = 39;
+        if (ch >= 'A' && ch <= 'Z')
+            g = ch - 'A';
+        else if (ch >= '.' && ch <= '9')
+            g = ch - 20;
+        else if (ch == '-')
+            g = 39;
         if (g < 0) continue;
         for (int i = 0; i < 8; ++i)
             for (int k = 0; k < 8; ++k)
-                if (font[static_cast<size_t>(8 * g + i)] & (0x80 >> k)) pic.set(x0 + 8 * n + k, 192 + i, pal::GREY + 15);
+                if (font[static_cast<size_t>(8 * g + i)] & (0x80 >> k))
+                    pic.set(x0 + 8 * n + k, 192 + i, pal::GREY + 15);
     }
     for (int p : pic.px)
         if (p < 0 || p > 255) throw std::logic_error("unfinished pixel in the sample picture");
@@ -448,9 +481,9 @@ Bytes pcx_file() {
         out[static_cast<size_t>(17 + 3 * i)] = pal[static_cast<size_t>(i)].g;
         out[static_cast<size_t>(18 + 3 * i)] = pal[static_cast<size_t>(i)].b;
     }
-    out[65] = 1;      // one plane
-    word(66, 320);    // bytes per line
-    word(68, 1);      // colour palette
+    out[65] = 1;   // one plane
+    word(66, 320); // bytes per line
+    word(68, 1);   // colour palette
     word(70, 320);
     word(72, 200);
     for (int y = 0; y < 200; ++y) encode_row(out, &pic.px[static_cast<size_t>(y * 320)], 320);

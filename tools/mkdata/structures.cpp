@@ -18,11 +18,11 @@ void shadow_rect(Canvas& s, int x0, int y0, int x1, int y1) {
 }
 
 struct HouseStyle {
-    int w;              // pixels
-    int door_cell;      // the cell whose bottom corners are dirt
-    int roof;           // ramp
-    bool slate;         // slate rows instead of round tiles
-    bool planks;        // wooden walls instead of plaster and beams
+    int w;         // pixels
+    int door_cell; // the cell whose bottom corners are dirt
+    int roof;      // ramp
+    bool slate;    // slate rows instead of round tiles
+    bool planks;   // wooden walls instead of plaster and beams
     int chimney_x;
     std::vector<int> windows; // left x of each window
 };
@@ -34,8 +34,10 @@ Canvas house(const HouseStyle& st) {
     for (int y = 27; y <= 44; ++y)
         for (int x = 3; x <= w - 4; ++x) {
             int c;
-            if (st.planks) c = (y - 27) % 3 == 2 ? pal::WOOD + 2 : pal::WOOD + 4 - ((x * 7 + y) % 11 == 0);
-            else c = rnd(x, y, 201) < 0.1 ? pal::PLASTER + 4 : pal::PLASTER + 5;
+            if (st.planks)
+                c = (y - 27) % 3 == 2 ? pal::WOOD + 2 : pal::WOOD + 4 - ((x * 7 + y) % 11 == 0);
+            else
+                c = rnd(x, y, 201) < 0.1 ? pal::PLASTER + 4 : pal::PLASTER + 5;
             if (x > w - 9) c = darker(c, 1); // the right end lies in shade
             b.set(x, y, c);
         }
@@ -46,12 +48,14 @@ Canvas house(const HouseStyle& st) {
     }
     for (int y = 42; y <= 44; ++y) // foundation stones
         for (int x = 3; x <= w - 4; ++x)
-            b.set(x, y, (x + (y == 43 ? 3 : 0)) % 6 == 0 || y == 44 ? pal::STONE + 2 : pal::STONE + 4);
+            b.set(x, y,
+                  (x + (y == 43 ? 3 : 0)) % 6 == 0 || y == 44 ? pal::STONE + 2 : pal::STONE + 4);
     // Door with a stone step.
     const int dx = st.door_cell * 16 + 3;
     b.rect(dx - 1, 31, dx + 10, 44, pal::WOOD + 1);
     for (int y = 32; y <= 44; ++y)
-        for (int x = dx; x <= dx + 9; ++x) b.set(x, y, (x - dx) % 3 == 2 ? pal::WOOD + 2 : pal::WOOD + 4);
+        for (int x = dx; x <= dx + 9; ++x)
+            b.set(x, y, (x - dx) % 3 == 2 ? pal::WOOD + 2 : pal::WOOD + 4);
     b.rect(dx, 32, dx + 9, 32, pal::WOOD + 5);
     b.set(dx + 7, 38, pal::GOLD + 6);
     b.set(dx + 7, 39, pal::GOLD + 3);
@@ -61,7 +65,8 @@ Canvas house(const HouseStyle& st) {
     for (int wx : st.windows) {
         b.rect(wx - 1, 31, wx + 8, 39, pal::WOOD + 1);
         for (int y = 32; y <= 38; ++y)
-            for (int x = wx; x <= wx + 7; ++x) b.set(x, y, pal::SKY + 2 + ((x - wx) + (y - 32) < 5 ? 2 : 0));
+            for (int x = wx; x <= wx + 7; ++x)
+                b.set(x, y, pal::SKY + 2 + ((x - wx) + (y - 32) < 5 ? 2 : 0));
         b.set(wx + 1, 33, pal::SKY + 7);
         b.set(wx + 2, 33, pal::SKY + 6);
         b.set(wx + 1, 34, pal::SKY + 6);
@@ -92,12 +97,16 @@ Canvas house(const HouseStyle& st) {
         }
     b.rect(0, 3, w - 1, 3, st.roof + 6);
     b.rect(0, 4, w - 1, 4, st.roof + 7);
-    b.rect(3, 28, w - 4, 28, darker(st.planks ? pal::WOOD + 4 : pal::PLASTER + 5, 3)); // eave shadow
+    b.rect(3, 28, w - 4, 28,
+           darker(st.planks ? pal::WOOD + 4 : pal::PLASTER + 5, 3)); // eave shadow
     // Chimney.
     const int cx = st.chimney_x;
     for (int y = 0; y <= 10; ++y)
         for (int x = cx; x <= cx + 5; ++x)
-            b.set(x, y, y <= 1 ? pal::STONE + 6 : ((y % 3 == 0 || (x + y / 3) % 3 == 0) ? pal::BRICK + 3 : pal::BRICK + 5));
+            b.set(x, y,
+                  y <= 1
+                      ? pal::STONE + 6
+                      : ((y % 3 == 0 || (x + y / 3) % 3 == 0) ? pal::BRICK + 3 : pal::BRICK + 5));
     b.rect(cx + 1, 0, cx + 4, 0, pal::GREY + 2);
     outline(b, kInk);
     // Shadow to the right and at the foot of the wall.
@@ -190,7 +199,8 @@ void fence_shadows(Canvas& f) {
     Canvas s = f;
     for (int y = 0; y < f.h; ++y)
         for (int x = 0; x < f.w; ++x)
-            if (s.get(x, y) == kClear && (s.get(x, y - 2) >= 0 || s.get(x - 2, y) >= 0)) f.set(x, y, kShade);
+            if (s.get(x, y) == kClear && (s.get(x, y - 2) >= 0 || s.get(x - 2, y) >= 0))
+                f.set(x, y, kShade);
 }
 
 } // namespace
@@ -207,7 +217,8 @@ Canvas sprite_fence_box() {
     post(f, 16, 32, true);
     post(f, 30, 32, true);
     for (int y = 36; y <= 43; ++y)
-        for (int x = 18; x <= 29; ++x) f.set(x, y, (x - 18) % 3 == 2 ? pal::WOOD + 2 : pal::WOOD + 5);
+        for (int x = 18; x <= 29; ++x)
+            f.set(x, y, (x - 18) % 3 == 2 ? pal::WOOD + 2 : pal::WOOD + 5);
     for (int i = 0; i <= 11; ++i) f.set(18 + i, 43 - (i * 7) / 11, pal::WOOD + 3);
     // Side runs.
     rail_v(f, 7, 8, 40);

@@ -12,10 +12,14 @@ namespace mkdata {
 
 namespace {
 
-int wrap16(int v) { return ((v % kTile) + kTile) % kTile; }
+int wrap16(int v) {
+    return ((v % kTile) + kTile) % kTile;
+}
 
 // Signed distance between a pixel and a point on the 16-pixel torus.
-int torus_delta(int a, int b) { return wrap16(a - b + 8) - 8; }
+int torus_delta(int a, int b) {
+    return wrap16(a - b + 8) - 8;
+}
 
 int grass_pixel(int x, int y, int variant) {
     x = wrap16(x);
@@ -23,8 +27,10 @@ int grass_pixel(int x, int y, int variant) {
     const double n = tile_noise(x, y, 16, 8, 11) * 0.6 + tile_noise(x, y, 16, 4, 12) * 0.4;
     int c = pal::GRASS + 3 + static_cast<int>(std::lround(n * 1.1));
     const double r = rnd(x, y, 13);
-    if (r < 0.07) c = pal::GRASS + 2;
-    else if (r > 0.95) c = pal::GRASS + 5;
+    if (r < 0.07)
+        c = pal::GRASS + 2;
+    else if (r > 0.95)
+        c = pal::GRASS + 5;
     if (variant == 2) { // a sunlit clump in the middle, clear of the edges so it never shows a seam
         const double dx = x + 0.5 - 8, dy = y + 0.5 - 8;
         const double r = std::sqrt(dx * dx + dy * dy) + tile_noise(x, y, 16, 4, 14) * 1.5;
@@ -40,14 +46,16 @@ int grass_pixel(int x, int y, int variant) {
         if (dy == 1 && dx == 0) c = pal::GRASS + 1;
         if (dy == 1 && (dx == -1 || dx == 1)) c = pal::GRASS + 2;
     }
-    if (variant == 3) { // specks of tiny flowers
+    if (variant == 3) { // dots of tiny flowers
         for (int k = 0; k < 4; ++k) {
             const int tx = static_cast<int>(hash3(k, 3, 23) % 16);
             const int ty = static_cast<int>(hash3(k, 3, 24) % 16);
             const int dx = torus_delta(x, tx), dy = torus_delta(y, ty);
             const int petal = k % 2 ? pal::GREY + 15 : pal::GOLD + 6;
-            if (dx == 0 && dy == 0) c = k % 2 ? pal::GOLD + 5 : pal::ORANGE + 4;
-            else if (std::abs(dx) + std::abs(dy) == 1 && dy != 1) c = petal;
+            if (dx == 0 && dy == 0)
+                c = k % 2 ? pal::GOLD + 5 : pal::ORANGE + 4;
+            else if (std::abs(dx) + std::abs(dy) == 1 && dy != 1)
+                c = petal;
         }
     }
     return c;
@@ -59,8 +67,10 @@ int dirt_pixel(int x, int y, int variant) {
     const double n = tile_noise(x, y, 16, 4, 31) * 0.7 + tile_noise(x, y, 16, 2, 32) * 0.3;
     int c = pal::DIRT + 4 + static_cast<int>(std::lround(n * 0.9));
     const double r = rnd(x, y, 33);
-    if (r < 0.06) c = pal::DIRT + 2;
-    else if (r > 0.95) c = pal::DIRT + 6;
+    if (r < 0.06)
+        c = pal::DIRT + 2;
+    else if (r > 0.95)
+        c = pal::DIRT + 6;
     const int pebbles = variant == 1 ? 6 : 2;
     for (int k = 0; k < pebbles; ++k) {
         const int tx = static_cast<int>(hash3(k, variant, 34) % 16);
@@ -104,7 +114,8 @@ char classify(const std::string& corners, int x, int y) {
                 s += falloff(std::hypot(u - cu[c], v - cv[c]));
             }
         if (!present) continue;
-        s += 0.13 * (tile_noise(x, y, 16, 4, 51 + k) * 0.75 + tile_noise(x, y, 16, 2, 61 + k) * 0.25);
+        s += 0.13 *
+             (tile_noise(x, y, 16, 4, 51 + k) * 0.75 + tile_noise(x, y, 16, 2, 61 + k) * 0.25);
         if (s > best) best = s, pick = kinds[k];
     }
     return pick;
@@ -131,22 +142,36 @@ Canvas terrain_tile(const std::string& corners) {
             int c = 0;
             if (k == kWater) {
                 auto land = [&](int i, int j) { return at(i, j) != kWater; };
-                if (land(x, y - 1) || land(x, y - 2)) c = pal::WATER + 2; // shade under the bank
-                else if (near(x, y, kGrass, 1) || near(x, y, kDirt, 1)) c = pal::WATER + 6;
-                else if (near(x, y, kGrass, 2) || near(x, y, kDirt, 2)) c = pal::WATER + 5;
-                else c = water_pixel(x, y);
+                if (land(x, y - 1) || land(x, y - 2))
+                    c = pal::WATER + 2; // shade under the bank
+                else if (near(x, y, kGrass, 1) || near(x, y, kDirt, 1))
+                    c = pal::WATER + 6;
+                else if (near(x, y, kGrass, 2) || near(x, y, kDirt, 2))
+                    c = pal::WATER + 5;
+                else
+                    c = water_pixel(x, y);
             } else if (k == kDirt) {
-                if (at(x, y + 1) == kWater || at(x, y + 2) == kWater) c = pal::DIRT + 2; // bank
-                else if (at(x, y - 1) == kGrass) c = pal::DIRT + 2; // grass edge casts a lip
-                else if (near(x, y, kGrass, 1)) c = pal::DIRT + 3;
-                else c = dirt_pixel(x, y, 0);
+                if (at(x, y + 1) == kWater || at(x, y + 2) == kWater)
+                    c = pal::DIRT + 2; // bank
+                else if (at(x, y - 1) == kGrass)
+                    c = pal::DIRT + 2; // grass edge casts a lip
+                else if (near(x, y, kGrass, 1))
+                    c = pal::DIRT + 3;
+                else
+                    c = dirt_pixel(x, y, 0);
             } else {
-                if (at(x, y + 1) == kWater) c = pal::DIRT + 2;      // earth face of the bank
-                else if (at(x, y + 2) == kWater) c = pal::DIRT + 3;
-                else if (near(x, y, kWater, 1)) c = pal::GRASS + 1;
-                else if (at(x, y + 1) == kDirt) c = pal::GRASS + 2;
-                else if (near(x, y, kDirt, 1)) c = pal::GRASS + 5;
-                else c = grass_pixel(x, y, 0);
+                if (at(x, y + 1) == kWater)
+                    c = pal::DIRT + 2; // earth face of the bank
+                else if (at(x, y + 2) == kWater)
+                    c = pal::DIRT + 3;
+                else if (near(x, y, kWater, 1))
+                    c = pal::GRASS + 1;
+                else if (at(x, y + 1) == kDirt)
+                    c = pal::GRASS + 2;
+                else if (near(x, y, kDirt, 1))
+                    c = pal::GRASS + 5;
+                else
+                    c = grass_pixel(x, y, 0);
             }
             t.set(x, y, c);
         }
@@ -187,10 +212,14 @@ std::vector<Canvas> bake(const Canvas& sprite, const std::vector<std::string>& c
                                    corners[static_cast<size_t>(j + 1)][static_cast<size_t>(i)],
                                    corners[static_cast<size_t>(j + 1)][static_cast<size_t>(i + 1)]};
             Canvas t;
-            if (c == "gggg") t = grass_tile(0);
-            else if (c == "dddd") t = dirt_tile(0);
-            else if (c == "wwww") t = water_tile();
-            else t = terrain_tile(c);
+            if (c == "gggg")
+                t = grass_tile(0);
+            else if (c == "dddd")
+                t = dirt_tile(0);
+            else if (c == "wwww")
+                t = water_tile();
+            else
+                t = terrain_tile(c);
             ground.blit(t, i * kTile, j * kTile);
         }
     compose(ground, sprite, 0, 0);

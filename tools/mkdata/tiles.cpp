@@ -14,7 +14,8 @@ const std::vector<std::string> kGrassCell = {"gg", "gg"};
 const std::vector<std::string> kWaterCell = {"ww", "ww"};
 
 std::vector<std::string> all(char t, int w, int h) {
-    return std::vector<std::string>(static_cast<size_t>(h + 1), std::string(static_cast<size_t>(w + 1), t));
+    return std::vector<std::string>(static_cast<size_t>(h + 1),
+                                    std::string(static_cast<size_t>(w + 1), t));
 }
 
 std::string mask_corners(int mask, char other) {
@@ -49,7 +50,8 @@ struct Sheet {
         s.corners = corners;
         const std::vector<Canvas> tiles = bake(sprite, corners);
         for (int j = 0; j < s.h; ++j)
-            for (int i = 0; i < s.w; ++i) put(col + i, row + j, tiles[static_cast<size_t>(j * s.w + i)]);
+            for (int i = 0; i < s.w; ++i)
+                put(col + i, row + j, tiles[static_cast<size_t>(j * s.w + i)]);
         return s;
     }
 };

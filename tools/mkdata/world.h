@@ -17,8 +17,8 @@ constexpr int kTile = 16;
 constexpr int kSheetColumns = 20; // the tile sheet is 320 pixels wide
 
 struct Stamp {
-    int col = 0, row = 0; // top-left tile on the sheet
-    int w = 1, h = 1;     // in cells
+    int col = 0, row = 0;             // top-left tile on the sheet
+    int w = 1, h = 1;                 // in cells
     std::vector<std::string> corners; // h + 1 rows of w + 1 terrain letters
     int tile(int dx, int dy) const { return (row + dy) * kSheetColumns + col + dx; }
 };
@@ -26,8 +26,8 @@ struct Stamp {
 struct World {
     std::vector<Canvas> tiles; // 16 x 16, fully opaque
 
-    int grass[4] = {};   // plain, tufts, light patch, specks of flowers
-    Stamp flowers[4]; // red, yellow, violet, white
+    int grass[4] = {}; // plain, tufts, light patch, dots of flowers
+    Stamp flowers[4];  // red, yellow, violet, white
     int dirt[2] = {};  // plain, pebbles
     int water = 0;
     // Transition tiles by corner mask (bit 0 top left, 1 top right, 2 bottom left, 3 bottom
@@ -48,14 +48,14 @@ const World& world();
 
 // The tile for four corner terrains, drawn the same way wherever it is needed (terrain.cpp).
 Canvas terrain_tile(const std::string& corners); // TL, TR, BL, BR
-Canvas grass_tile(int variant); // 0 plain, 1 tufts, 2 light patch, 3 specks of flowers
+Canvas grass_tile(int variant); // 0 plain, 1 tufts, 2 light patch, 3 dots of flowers
 Canvas dirt_tile(int variant);  // 0 plain, 1 pebbles
 Canvas water_tile();
 // Bakes a sprite covering w x h cells onto the terrain its corners describe.
 std::vector<Canvas> bake(const Canvas& sprite, const std::vector<std::string>& corners);
 
 // Object sprites (objects.cpp); sizes in pixels are multiples of the tile size.
-Canvas sprite_tree(int kind);   // 0 oak, 1 apple, 2 olive: 32 x 32
+Canvas sprite_tree(int kind);    // 0 oak, 1 apple, 2 olive: 32 x 32
 Canvas sprite_conifer(int kind); // 0 pine, 1 fir: 16 x 32
 Canvas sprite_bush(bool berries);
 Canvas sprite_rock(int kind); // 0 one stone, 1 a pair
@@ -67,7 +67,7 @@ Canvas sprite_tall_grass();
 Canvas sprite_flowers(int kind);
 Canvas sprite_water_rock();
 Canvas sprite_lilies();
-Canvas sprite_well(); // 32 x 32
+Canvas sprite_well();          // 32 x 32
 Canvas sprite_house(int kind); // 0: 48 x 48 tiled roof, 1: 64 x 48 slate roof
 Canvas sprite_bridge();        // 80 x 48
 Canvas sprite_fence_box();     // 48 x 48
