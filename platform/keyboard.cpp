@@ -76,8 +76,10 @@ bool pc_key_from_name(const std::string& name, PcKey& key) {
 
 void pc_bios_keyboard_isr() {
     const uint8_t b = pc_inp(0x60);
-    if (delivering && b < 0x80 && b != 0xE0 && bios_queue.size() < queue_limit) {
-        const uint8_t second = delivering->ascii ? delivering->scan : delivering->bios_second;
+    const uint8_t second = !delivering ? 0 : delivering->ascii ? delivering->scan : delivering->bios_second;
+    // Keys that give no code at all (Shift, Ctrl) only change the BIOS's own state.
+    const bool gives_code = delivering && (delivering->ascii != 0 || second != 0);
+    if (gives_code && b < 0x80 && b != 0xE0 && bios_queue.size() < queue_limit) {
         bios_queue.push_back(static_cast<uint16_t>(delivering->ascii | (second << 8)));
     }
     pc_outp(0x20, 0x20);

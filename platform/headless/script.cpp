@@ -17,13 +17,13 @@ bool parse_int(const std::string& s, int& v) {
     return true;
 }
 
-struct Spec {
+struct CommandShape {
     const char* name;
     ScriptCommand::Kind kind;
     int args; // words after the command
 };
 
-constexpr Spec commands[] = {
+constexpr CommandShape commands[] = {
     {"move", ScriptCommand::Move, 2},       {"press", ScriptCommand::Press, 1},
     {"release", ScriptCommand::Release, 1}, {"key", ScriptCommand::Key, 1},
     {"type", ScriptCommand::Type, 1},       {"down", ScriptCommand::Down, 1},
@@ -51,15 +51,15 @@ bool parse_script(const std::string& source, std::vector<ScriptCommand>& out, st
             error = std::to_string(line) + ": " + msg;
             return false;
         };
-        const Spec* spec = nullptr;
-        for (const Spec& s : commands)
-            if (w[0] == s.name) spec = &s;
-        if (!spec) return fail("unknown command '" + w[0] + "'");
-        if (static_cast<int>(w.size()) - 1 != spec->args)
-            return fail("'" + w[0] + "' takes " + std::to_string(spec->args) + " argument(s)");
+        const CommandShape* shape = nullptr;
+        for (const CommandShape& s : commands)
+            if (w[0] == s.name) shape = &s;
+        if (!shape) return fail("unknown command '" + w[0] + "'");
+        if (static_cast<int>(w.size()) - 1 != shape->args)
+            return fail("'" + w[0] + "' takes " + std::to_string(shape->args) + " argument(s)");
 
         ScriptCommand c;
-        c.kind = spec->kind;
+        c.kind = shape->kind;
         c.line = line;
         switch (c.kind) {
         case ScriptCommand::Move:

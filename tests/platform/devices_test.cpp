@@ -179,6 +179,10 @@ TEST_F(Devices, BiosQueueKeepsOrderAndTheTestDoesNotTake) {
     EXPECT_EQ(pc_getch(), 27);
     EXPECT_EQ(pc_getch(), 27);
     EXPECT_FALSE(pc_kbhit());
+    const PcKey shift{0, 0x2A, false, 0}; // gives no code of its own
+    key_host_down(shift);
+    key_host_up(shift);
+    EXPECT_FALSE(pc_kbhit());
 }
 
 std::vector<uint8_t> bytes_seen;
