@@ -36,6 +36,14 @@ void show_empty(int16_t x, int16_t y) {
               15);
 }
 
+// A cell holding v, as the board shows it: empty for 0 and while no tile file is loaded.
+void show_cell(uint16_t v, int16_t x, int16_t y) {
+    if (v == 0 || COUNT == 0)
+        show_empty(x, y);
+    else
+        show_tile(v - 1, x, y);
+}
+
 bool over_board() {
     return bx1 <= mx && mx < bx2 && by1 <= my && my < by2;
 }
@@ -68,11 +76,7 @@ void draw_board() {
             const auto x = static_cast<int16_t>(bx1 + j * TX_SIZE);
             const auto y = static_cast<int16_t>(by1 + i * TY_SIZE);
             const int64_t n = cell_number(XPOS + j, YPOS + i);
-            const uint16_t v = in_store(n) ? MAP_BUFFER[static_cast<std::size_t>(n)] : 0;
-            if (v == 0 || COUNT == 0)
-                show_empty(x, y);
-            else
-                show_tile(v - 1, x, y);
+            show_cell(in_store(n) ? MAP_BUFFER[static_cast<std::size_t>(n)] : 0, x, y);
         }
 }
 
@@ -109,10 +113,11 @@ void work_board() {
                 const auto t = static_cast<uint16_t>(BACKUP_TILE + o * sheet_width() + p);
                 const int64_t n = cell_number(XPP + p, YPP + o);
                 if (!in_store(n)) continue; // past the map's last cell: it stays empty
-                MAP_BUFFER[static_cast<std::size_t>(n)] = static_cast<uint16_t>(t + 1);
-                // The brush is drawn on the board's cells only.
+                const auto v = static_cast<uint16_t>(t + 1);
+                MAP_BUFFER[static_cast<std::size_t>(n)] = v;
+                // Drawn on the board's cells only, and as the board will show it on a redraw.
                 if (kx + p < tt && ky + o < rr)
-                    show_tile(t, static_cast<int16_t>(x0 + p * TX_SIZE),
+                    show_cell(v, static_cast<int16_t>(x0 + p * TX_SIZE),
                               static_cast<int16_t>(y0 + o * TY_SIZE));
             }
     }

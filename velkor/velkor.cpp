@@ -35,16 +35,11 @@ bool read_fixed(const char* name, std::size_t limit, std::vector<uint8_t>& bytes
     return true;
 }
 
+// The panel writes every value as a signed number, the map sizes too (a width above 32767
+// shows as negative).
 void put_number(int16_t x, int16_t y, int16_t v) {
     char text[12];
     number_to_text(v, text);
-    eng_put(x, y, text, 15);
-}
-
-// Map sizes are unsigned: a width above 32767 is shown as itself, not as a negative number.
-void put_unsigned(int16_t x, int16_t y, uint16_t v) {
-    char text[12];
-    number_to_text_u32(v, text);
     eng_put(x, y, text, 15);
 }
 
@@ -90,8 +85,8 @@ void information(int16_t cn) {
     if (cn == 0) return;
     // Numbers longer than the three digits the panel was laid out for are written whole.
     box_fill(270, 64, 302, 82, 0);
-    put_unsigned(270, 64, MX_SIZE);
-    put_unsigned(270, 74, MY_SIZE);
+    put_number(270, 64, static_cast<int16_t>(MX_SIZE));
+    put_number(270, 74, static_cast<int16_t>(MY_SIZE));
     box_fill(270, 86, 318, 104, 0);
     put_number(270, 86, XPOS);
     put_number(270, 96, YPOS);

@@ -240,14 +240,40 @@ TEST(DorneBoard, PaintingWithoutTilesKeepsNumbersUntilTilesArrive) {
     add_tiles(s);
     const RunResult r =
         run_dorne(s, move(IDLE) + "passes 1\n" + hold(PICK_RIGHT, 1) + hold(PICK_LEFT, 1) +
-                         select_brush(L16, 3, 0, 4, 1) + paint(L16, 1, 1) + hold(MAP_UP, 1) +
-                         move(IDLE) + dump("a.dump") + fkey("F3", {"T255"}) + move(IDLE) +
-                         dump("b.dump") + fkey("F1", {"OUT.MAP"}) + END);
+                         select_brush(L16, 3, 0, 4, 1) + paint(L16, 1, 1) + dump("painted.dump") +
+                         hold(MAP_UP, 1) + move(IDLE) + dump("a.dump") + fkey("F3", {"T255"}) +
+                         move(IDLE) + dump("b.dump") + fkey("F1", {"OUT.MAP"}) + END);
     ASSERT_EQ(r.status, 0) << r.err;
+    // Empty as painted and still empty when the board is drawn again.
+    EXPECT_TRUE(empty_cell_at(s.frame("painted.dump"), cell16(1, 1).x, cell16(1, 1).y, 16, 16));
     EXPECT_TRUE(empty_cell_at(s.frame("a.dump"), cell16(1, 1).x, cell16(1, 1).y, 16, 16));
     EXPECT_TRUE(tile_at(s.frame("b.dump"), cell16(1, 1), 3));
     std::vector<uint16_t> want(10000, 0);
     want[101] = 4;
+    EXPECT_EQ(cells_of(s.read("out.map")), want);
+}
+
+TEST(DorneBoard, PressAfterTileSizeChangePaintsTheCellUnderThePointer) {
+    // F3 changes the board's cells while the pointer rests at (14, 14): 10 x 10 cells start at
+    // (4, 5), so it is over cell (1, 0), not (0, 1) as the 16 x 16 cells' start (5, 4) would
+    // give. A press without moving must paint the cell under the pointer.
+    Session s;
+    add_fixtures(s);
+    add_tiles(s);
+    s.write("T10", tile_file(10, 10, 655));
+    const RunResult r = run_dorne(s, start_with_tiles() + select_brush(L16, 0, 0, 1, 1) +
+                                         move({14, 14}) + "passes 1\n" + fkey("F3", {"T10"}) +
+                                         "press left\npasses 1\nrelease left\n" + dump("a.dump") +
+                                         fkey("F1", {"OUT.MAP"}) + END);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Frame f = s.frame("a.dump");
+    ASSERT_TRUE(f.valid());
+    EXPECT_EQ(readout(f).xp, "1");
+    EXPECT_EQ(readout(f).yp, "0");
+    EXPECT_TRUE(fill_is(f, 14, 5, 23, 14, 1));
+    EXPECT_TRUE(empty_cell_at(f, 4, 15, 10, 10));
+    std::vector<uint16_t> want(10000, 0);
+    want[1] = 1;
     EXPECT_EQ(cells_of(s.read("out.map")), want);
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 // Runs the loaders in a fresh folder, since they open their files by bare name.
-class InFolder : public ::testing::Test {
+class HeroFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         old = std::filesystem::current_path();
@@ -26,7 +26,7 @@ class InFolder : public ::testing::Test {
     std::filesystem::path old;
 };
 
-TEST_F(InFolder, PatternFileTakesExactlyTheSizePassed) {
+TEST_F(HeroFiles, PatternFileTakesExactlyTheSizePassed) {
     Bytes file = vfix::hero_file(32, 36, 1152, 9);
     file.back() = 10;                   // the last pixel byte that belongs to the pattern
     file.insert(file.end(), 100, 0xEE); // beyond the size passed
@@ -39,7 +39,7 @@ TEST_F(InFolder, PatternFileTakesExactlyTheSizePassed) {
     EXPECT_EQ(velkor::pattern[0][1151], 10);
 }
 
-TEST_F(InFolder, ShortAndMissingPatternFilesLeaveZeros) {
+TEST_F(HeroFiles, ShortAndMissingPatternFilesLeaveZeros) {
     session.write("HERO02.IMG", vfix::hero_file(32, 36, 100, 9));
     velkor::set_pattern(1, "HERO02.IMG", 1156);
     ASSERT_EQ(velkor::pattern_len[1], 1152);
@@ -53,7 +53,7 @@ TEST_F(InFolder, ShortAndMissingPatternFilesLeaveZeros) {
     for (int i = 0; i < 1152; i++) ASSERT_EQ(velkor::pattern[2][i], 0) << i;
 }
 
-TEST_F(InFolder, TheTwelveHeroPatterns) {
+TEST_F(HeroFiles, TheTwelveHeroPatterns) {
     vfix::write_world(session);
     velkor::load_heroes();
     const std::array<int, 12> len = {1152, 1152, 1152, 1152, 1152, 1152,

@@ -149,7 +149,7 @@ TEST(SpriteClipLoad, MissingOrHeaderlessPatternDrawsNothing) {
     velkor::page_off();
 }
 
-TEST(SpriteBlit, AllTransparentLeavesPageAndOpaqueCopiesLikeAnImage) {
+TEST(VelkorPages, AllTransparentLeavesPageAndOpaqueCopiesLikeAnImage) {
     ASSERT_TRUE(velkor::page_on());
     std::memset(velkor::page[1], BG, velkor::PAGE_BYTES);
     const Bytes clear = words({20, 10});
@@ -172,7 +172,7 @@ TEST(SpriteBlit, AllTransparentLeavesPageAndOpaqueCopiesLikeAnImage) {
     velkor::page_off();
 }
 
-TEST(PageOps, FillCopyImageAndCopyPage) {
+TEST(VelkorPages, FillCopyImageAndCopyPage) {
     std::memset(pc_vram, 9, sizeof pc_vram);
     ASSERT_TRUE(velkor::page_on());
     for (int i = 0; i < velkor::PAGE_BYTES; i++) ASSERT_EQ(velkor::page[1][i], 0) << i;

@@ -244,8 +244,6 @@ TEST(VelkorSession, EightByEightTilesFillTheWindow) {
     ASSERT_EQ(r.status, 0) << r.err;
     const Frame f = s.frame("end.dump");
     ASSERT_TRUE(f.valid());
-    EXPECT_EQ(seen(f).mx, "1000") << "four digits are written whole";
-    EXPECT_EQ(seen(f).my, "30");
     for (int i = 0; i < 19; i++)
         for (int j = 0; j < 32; j++) {
             const int x = 6 + 8 * j, y = 10 + 8 * i;
@@ -259,6 +257,40 @@ TEST(VelkorSession, EightByEightTilesFillTheWindow) {
     EXPECT_EQ(f.at(262, 161), 15);
     EXPECT_EQ(f.at(261, 162), 15);
 }
+
+struct PanelCase {
+    const char* name;
+    uint16_t w, h;
+    std::string mx, my;
+};
+
+void PrintTo(const PanelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class VelkorPanel : public ::testing::TestWithParam<PanelCase> {};
+
+// The map sizes are written as signed numbers, whole however many digits they have.
+TEST_P(VelkorPanel, MapSizesAsSignedNumbers) {
+    const PanelCase& c = GetParam();
+    Session s;
+    vfix::write_world(s);
+    s.write("tree.map", vfix::map_file(c.w, c.h, vfix::world_cell));
+    const RunResult r = s.run(VELKOR, "passes 1\ndump end.dump\nkey ESC\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Frame f = s.frame("end.dump");
+    ASSERT_TRUE(f.valid());
+    EXPECT_EQ(seen(f).mx, c.mx);
+    EXPECT_EQ(seen(f).my, c.my);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, VelkorPanel,
+                         ::testing::Values(PanelCase{"four_digits", 1000, 30, "1000", "30"},
+                                           PanelCase{"width_past_32767", 40000, 0, "-25536", "0"},
+                                           PanelCase{"height_65535", 0, 65535, "0", "-1"}),
+                         [](const ::testing::TestParamInfo<PanelCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(VelkorSession, EscapeDuringLoadingSkipsTheLoop) {
     Session s;

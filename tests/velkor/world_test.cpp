@@ -221,7 +221,7 @@ TEST(MapBytes, CellsPastTheStoreLimitShowBackground) {
 }
 
 // A missing fixed file ends start-up with the keyboard handling of before in place again.
-TEST(StartUp, MissingFileRemovesTheHandler) {
+TEST(VelkorStartUp, MissingFileRemovesTheHandler) {
     use_headless_platform();
     Session session;
     vfix::write_world(session);
