@@ -44,9 +44,9 @@ void mouse_driver_pos(int& x, int& y);
 
 // One key as the PC sees it: the BIOS code pair and the set 1 scan code.
 struct PcKey {
-    uint8_t ascii = 0; // 0 for an extended key
-    uint8_t scan = 0;  // set 1 make code; also the BIOS second code of an extended key
-    bool grey = false; // sent with the 0xE0 prefix
+    uint8_t ascii = 0;       // 0 for an extended key
+    uint8_t scan = 0;        // set 1 make code; also the BIOS second code of an extended key
+    bool grey = false;       // sent with the 0xE0 prefix
     uint8_t bios_second = 0; // second BIOS code when ascii is 0 (usually scan)
 };
 
@@ -70,7 +70,9 @@ void key_restore_bios();
 // ---- Picture -------------------------------------------------------------------------------
 
 // 6-bit DAC value to 8 bits, exactly: 0 -> 0, 63 -> 255.
-constexpr uint8_t dac_to_8bit(uint8_t c) { return static_cast<uint8_t>((c * 255 + 31) / 63); }
+constexpr uint8_t dac_to_8bit(uint8_t c) {
+    return static_cast<uint8_t>((c * 255 + 31) / 63);
+}
 
 // What the viewer sees: the framebuffer through the palette as 0xAARRGGBB, with the mouse
 // cursor drawn over it when visible. pitch is in pixels.

@@ -32,8 +32,10 @@ std::string match_entry(const std::string& dir, const std::string& want) {
     std::vector<std::string> found;
     bool exact = false;
     while (dirent* e = readdir(d)) {
-        if (want == e->d_name) exact = true;
-        else if (strcasecmp(want.c_str(), e->d_name) == 0) found.push_back(e->d_name);
+        if (want == e->d_name)
+            exact = true;
+        else if (strcasecmp(want.c_str(), e->d_name) == 0)
+            found.push_back(e->d_name);
     }
     closedir(d);
     if (exact) return want;
@@ -151,7 +153,8 @@ std::vector<DosEntry> dos_find(const char* pattern) {
         struct stat st;
         if (stat(join(dir, e->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         const auto size = static_cast<unsigned long long>(st.st_size);
-        out.push_back({e->d_name, static_cast<uint32_t>(std::min<unsigned long long>(size, 0xFFFFFFFFull))});
+        out.push_back(
+            {e->d_name, static_cast<uint32_t>(std::min<unsigned long long>(size, 0xFFFFFFFFull))});
     }
     closedir(d);
     std::sort(out.begin(), out.end(), [](const DosEntry& a, const DosEntry& b) {

@@ -30,15 +30,15 @@ struct Named {
 };
 
 constexpr Named named_keys[] = {
-    {"ENTER", 13, 0x1C, false, 0},  {"ESC", 27, 0x01, false, 0},   {"BACKSPACE", 8, 0x0E, false, 0},
-    {"SPACE", 32, 0x39, false, 0},  {"TAB", 9, 0x0F, false, 0},    {"F1", 0, 0x3B, false, 59},
-    {"F2", 0, 0x3C, false, 60},     {"F3", 0, 0x3D, false, 61},    {"F4", 0, 0x3E, false, 62},
-    {"F5", 0, 0x3F, false, 63},     {"F6", 0, 0x40, false, 64},    {"F7", 0, 0x41, false, 65},
-    {"F8", 0, 0x42, false, 66},     {"F9", 0, 0x43, false, 67},    {"F10", 0, 0x44, false, 68},
-    {"F11", 0, 0x57, false, 0x85},  {"F12", 0, 0x58, false, 0x86}, {"UP", 0, 0x48, true, 72},
-    {"DOWN", 0, 0x50, true, 80},    {"LEFT", 0, 0x4B, true, 75},   {"RIGHT", 0, 0x4D, true, 77},
-    {"HOME", 0, 0x47, true, 71},    {"END", 0, 0x4F, true, 79},    {"PGUP", 0, 0x49, true, 73},
-    {"PGDN", 0, 0x51, true, 81},    {"INS", 0, 0x52, true, 82},    {"DEL", 0, 0x53, true, 83},
+    {"ENTER", 13, 0x1C, false, 0}, {"ESC", 27, 0x01, false, 0},   {"BACKSPACE", 8, 0x0E, false, 0},
+    {"SPACE", 32, 0x39, false, 0}, {"TAB", 9, 0x0F, false, 0},    {"F1", 0, 0x3B, false, 59},
+    {"F2", 0, 0x3C, false, 60},    {"F3", 0, 0x3D, false, 61},    {"F4", 0, 0x3E, false, 62},
+    {"F5", 0, 0x3F, false, 63},    {"F6", 0, 0x40, false, 64},    {"F7", 0, 0x41, false, 65},
+    {"F8", 0, 0x42, false, 66},    {"F9", 0, 0x43, false, 67},    {"F10", 0, 0x44, false, 68},
+    {"F11", 0, 0x57, false, 0x85}, {"F12", 0, 0x58, false, 0x86}, {"UP", 0, 0x48, true, 72},
+    {"DOWN", 0, 0x50, true, 80},   {"LEFT", 0, 0x4B, true, 75},   {"RIGHT", 0, 0x4D, true, 77},
+    {"HOME", 0, 0x47, true, 71},   {"END", 0, 0x4F, true, 79},    {"PGUP", 0, 0x49, true, 73},
+    {"PGDN", 0, 0x51, true, 81},   {"INS", 0, 0x52, true, 82},    {"DEL", 0, 0x53, true, 83},
 };
 
 // US layout: the scan code of the key that gives a character, shifted or not.
@@ -76,7 +76,9 @@ bool pc_key_from_name(const std::string& name, PcKey& key) {
 
 void pc_bios_keyboard_isr() {
     const uint8_t b = pc_inp(0x60);
-    const uint8_t second = !delivering ? 0 : delivering->ascii ? delivering->scan : delivering->bios_second;
+    const uint8_t second = !delivering         ? 0
+                           : delivering->ascii ? delivering->scan
+                                               : delivering->bios_second;
     // Keys that give no code at all (Shift, Ctrl) only change the BIOS's own state.
     const bool gives_code = delivering && (delivering->ascii != 0 || second != 0);
     if (gives_code && b < 0x80 && b != 0xE0 && bios_queue.size() < queue_limit) {
@@ -99,15 +101,25 @@ void key_host_up(const PcKey& key) {
     delivering = nullptr;
 }
 
-bool key_handler_installed() { return vector9 != pc_bios_keyboard_isr; }
+bool key_handler_installed() {
+    return vector9 != pc_bios_keyboard_isr;
+}
 
-bool key_queued() { return pending_second >= 0 || !bios_queue.empty(); }
+bool key_queued() {
+    return pending_second >= 0 || !bios_queue.empty();
+}
 
-void key_restore_bios() { vector9 = pc_bios_keyboard_isr; }
+void key_restore_bios() {
+    vector9 = pc_bios_keyboard_isr;
+}
 
-uint8_t pc_inp(uint16_t port) { return port == 0x60 ? port60 : 0xFF; }
+uint8_t pc_inp(uint16_t port) {
+    return port == 0x60 ? port60 : 0xFF;
+}
 
-KeyIsr pc_getvect9() { return vector9; }
+KeyIsr pc_getvect9() {
+    return vector9;
+}
 
 void pc_setvect9(KeyIsr isr) {
     vector9 = isr ? isr : pc_bios_keyboard_isr;

@@ -116,7 +116,9 @@ void mouse_host_move(int x, int y) {
     mouse.version++;
 }
 
-void mouse_host_buttons(uint16_t bits) { mouse.buttons = bits; }
+void mouse_host_buttons(uint16_t bits) {
+    mouse.buttons = bits;
+}
 
 void mouse_driver_pos(int& x, int& y) {
     x = mouse.x;

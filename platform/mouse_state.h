@@ -5,7 +5,7 @@
 
 struct MouseState {
     bool installed = false;
-    int visibility = -1; // visible only at 0
+    int visibility = -1;  // visible only at 0
     int x = 320, y = 100; // driver units: x in half pixels
     int min_x = 0, max_x = 639, min_y = 0, max_y = 199;
     uint16_t buttons = 0;
@@ -15,4 +15,3 @@ struct MouseState {
 };
 
 extern MouseState mouse;
-

@@ -53,7 +53,8 @@ void compose_argb(uint32_t* dst, int pitch) {
             const uint16_t bit = static_cast<uint16_t>(0x8000u >> c);
             const uint8_t and_mask = (mouse.masks[r] & bit) ? 0xFF : 0x00;
             const uint8_t xor_mask = (mouse.masks[16 + r] & bit) ? 0xFF : 0x00;
-            const uint8_t index = static_cast<uint8_t>((pc_vram[y * SCREEN_W + x] & and_mask) ^ xor_mask);
+            const uint8_t index =
+                static_cast<uint8_t>((pc_vram[y * SCREEN_W + x] & and_mask) ^ xor_mask);
             dst[y * pitch + x] = lut[index];
         }
     }
@@ -87,7 +88,8 @@ bool write_screenshot_png(const std::string& path) {
     image.width = SCREEN_W;
     image.height = SCREEN_H;
     image.format = PNG_FORMAT_RGB;
-    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), SCREEN_W * 3, nullptr) != 0;
+    const bool ok =
+        png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), SCREEN_W * 3, nullptr) != 0;
     png_image_free(&image);
     return ok;
 }

@@ -43,17 +43,22 @@ void pc_sound(uint16_t hz) {
     backend().tone(hz);
 }
 
-void pc_nosound() { backend().tone(0); }
+void pc_nosound() {
+    backend().tone(0);
+}
 
 void pc_delay(uint16_t ms) {
     backend().wait(ms);
     backend().sync(Sync::Wait);
 }
 
-uint32_t pc_clock_ms() { return backend().now_ms(); }
+uint32_t pc_clock_ms() {
+    return backend().now_ms();
+}
 
 uint32_t pc_seed_source() {
-    if (const char* seed = std::getenv("TEGEL_SEED")) return static_cast<uint32_t>(std::strtoul(seed, nullptr, 10));
+    if (const char* seed = std::getenv("TEGEL_SEED"))
+        return static_cast<uint32_t>(std::strtoul(seed, nullptr, 10));
     return static_cast<uint32_t>(std::time(nullptr));
 }
 

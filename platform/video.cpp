@@ -18,7 +18,9 @@ void pc_set_video_mode(uint8_t mode) {
     if (mode == 0x13) std::memset(pc_vram, 0, sizeof pc_vram);
 }
 
-uint8_t pc_video_mode() { return video_mode; }
+uint8_t pc_video_mode() {
+    return video_mode;
+}
 
 void pc_outp(uint16_t port, uint8_t value) {
     switch (port) {
@@ -34,4 +36,6 @@ void pc_outp(uint16_t port, uint8_t value) {
     }
 }
 
-const uint8_t* pc_dac() { return dac; }
+const uint8_t* pc_dac() {
+    return dac;
+}

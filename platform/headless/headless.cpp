@@ -37,7 +37,8 @@ class Headless final : public Backend {
     }
 
     void sync(Sync kind) override {
-        const bool pass = kind == Sync::MousePoll || (kind == Sync::Wait && key_handler_installed());
+        const bool pass =
+            kind == Sync::MousePoll || (kind == Sync::Wait && key_handler_installed());
 
         if (need == Need::Passes && pass && --passes_left <= 0) need = Need::None;
         if (need == Need::Clock) {
@@ -90,8 +91,8 @@ class Headless final : public Backend {
     enum class Need { None, Passes, Clock };
 
     [[noreturn]] void fatal(const std::string& msg) {
-        std::fprintf(stderr, "headless: %s%s%s\n", script_name.c_str(), script_name.empty() ? "" : ":",
-                     msg.c_str());
+        std::fprintf(stderr, "headless: %s%s%s\n", script_name.c_str(),
+                     script_name.empty() ? "" : ":", msg.c_str());
         pc_exit(2);
     }
 
@@ -145,7 +146,8 @@ class Headless final : public Backend {
                 write_file(c, pc_dac(), 768);
                 break;
             case ScriptCommand::Shot:
-                if (!write_screenshot_png(c.text)) fatal(std::to_string(c.line) + ": cannot write " + c.text);
+                if (!write_screenshot_png(c.text))
+                    fatal(std::to_string(c.line) + ": cannot write " + c.text);
                 break;
             }
         }
@@ -172,7 +174,9 @@ class Headless final : public Backend {
 
 } // namespace
 
-std::unique_ptr<Backend> make_headless_backend() { return std::make_unique<Headless>(); }
+std::unique_ptr<Backend> make_headless_backend() {
+    return std::make_unique<Headless>();
+}
 
 void headless_use_script(const std::string& text) {
     if (!instance) {

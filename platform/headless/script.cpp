@@ -63,14 +63,19 @@ bool parse_script(const std::string& source, std::vector<ScriptCommand>& out, st
         c.line = line;
         switch (c.kind) {
         case ScriptCommand::Move:
-            if (!parse_int(w[1], c.a) || !parse_int(w[2], c.b)) return fail("move needs two numbers");
+            if (!parse_int(w[1], c.a) || !parse_int(w[2], c.b))
+                return fail("move needs two numbers");
             break;
         case ScriptCommand::Press:
         case ScriptCommand::Release:
-            if (w[1] == "left") c.a = 1;
-            else if (w[1] == "right") c.a = 2;
-            else if (w[1] == "middle") c.a = 4;
-            else return fail("unknown button '" + w[1] + "' (left, right or middle)");
+            if (w[1] == "left")
+                c.a = 1;
+            else if (w[1] == "right")
+                c.a = 2;
+            else if (w[1] == "middle")
+                c.a = 4;
+            else
+                return fail("unknown button '" + w[1] + "' (left, right or middle)");
             break;
         case ScriptCommand::Key:
         case ScriptCommand::Down:
@@ -90,7 +95,8 @@ bool parse_script(const std::string& source, std::vector<ScriptCommand>& out, st
             break;
         case ScriptCommand::Passes:
         case ScriptCommand::Wait:
-            if (!parse_int(w[1], c.a) || c.a < 0) return fail("'" + w[0] + "' needs a count of 0 or more");
+            if (!parse_int(w[1], c.a) || c.a < 0)
+                return fail("'" + w[0] + "' needs a count of 0 or more");
             break;
         case ScriptCommand::Dump:
         case ScriptCommand::Shot:

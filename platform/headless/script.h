@@ -10,8 +10,8 @@ struct ScriptCommand {
     enum Kind { Move, Press, Release, Key, Type, Down, Up, Passes, Wait, Dump, Shot, Palette };
     Kind kind = Move;
     int line = 0;
-    int a = 0, b = 0;      // move X Y; passes N; wait MS; button bits of press and release
-    std::string text;      // file name of dump, shot, palette; the text of type
+    int a = 0, b = 0;        // move X Y; passes N; wait MS; button bits of press and release
+    std::string text;        // file name of dump, shot, palette; the text of type
     std::vector<PcKey> keys; // key, down, up: one key; type: one a character
 };
 

@@ -96,15 +96,15 @@ TEST_F(Devices, CursorMasksCombineWithThePixelBeneath) {
     // Row 0: columns 0-3 are screen 1/cursor 0, 0/0, 0/1, 1/1.
     uint8_t masks[64] = {};
     for (int r = 0; r < 16; r++) masks[2 * r + 1] = 0xFF, masks[2 * r] = 0xFF; // all transparent
-    masks[1] = 0x9F; // row 0 screen mask: 1001 1111 ...
-    masks[33] = 0x30; // row 0 cursor mask: 0011 0000 ...
+    masks[1] = 0x9F;         // row 0 screen mask: 1001 1111 ...
+    masks[33] = 0x30;        // row 0 cursor mask: 0011 0000 ...
     call(9, 2, 1, 0, masks); // hot spot column 2, row 1
     mouse_host_move(2 * 50, 20);
     call(1);
     // The cell at the hot spot (2, 1) lies at (50, 20): row 0 of the masks is row 19.
     const uint32_t grey100 = seen(10, 10);
     EXPECT_EQ(seen(48, 19), grey100);
-    EXPECT_EQ(seen(49, 19), 0xFF000000u);     // dark: index 0
+    EXPECT_EQ(seen(49, 19), 0xFF000000u); // dark: index 0
     EXPECT_EQ(seen(50, 19), 0xFFFFFFFFu); // light: index 255
     EXPECT_EQ(pc_vram[19 * 320 + 51], 100);
     // Inverted: index 255 - 100 = 155 through the grey ramp.
@@ -140,13 +140,16 @@ TEST(Keys, NamesGiveBiosCodesAndScanCodes) {
         uint8_t ascii, scan, second;
         bool grey;
     } cases[] = {
-        {"ENTER", 13, 0x1C, 0, false}, {"ESC", 27, 0x01, 0, false},    {"BACKSPACE", 8, 0x0E, 0, false},
-        {"SPACE", 32, 0x39, 0, false}, {"TAB", 9, 0x0F, 0, false},     {"F1", 0, 0x3B, 59, false},
-        {"F10", 0, 0x44, 68, false},   {"UP", 0, 0x48, 72, true},      {"DOWN", 0, 0x50, 80, true},
-        {"LEFT", 0, 0x4B, 75, true},   {"RIGHT", 0, 0x4D, 77, true},   {"a", 97, 0x1E, 0, false},
-        {"A", 65, 0x1E, 0, false},     {"7", 55, 0x08, 0, false},      {".", 46, 0x34, 0, false},
-        {"/", 47, 0x35, 0, false},     {"=", 61, 0x0D, 0, false},      {"-", 45, 0x0C, 0, false},
-        {"z", 122, 0x2C, 0, false},    {"0", 48, 0x0B, 0, false},
+        {"ENTER", 13, 0x1C, 0, false},    {"ESC", 27, 0x01, 0, false},
+        {"BACKSPACE", 8, 0x0E, 0, false}, {"SPACE", 32, 0x39, 0, false},
+        {"TAB", 9, 0x0F, 0, false},       {"F1", 0, 0x3B, 59, false},
+        {"F10", 0, 0x44, 68, false},      {"UP", 0, 0x48, 72, true},
+        {"DOWN", 0, 0x50, 80, true},      {"LEFT", 0, 0x4B, 75, true},
+        {"RIGHT", 0, 0x4D, 77, true},     {"a", 97, 0x1E, 0, false},
+        {"A", 65, 0x1E, 0, false},        {"7", 55, 0x08, 0, false},
+        {".", 46, 0x34, 0, false},        {"/", 47, 0x35, 0, false},
+        {"=", 61, 0x0D, 0, false},        {"-", 45, 0x0C, 0, false},
+        {"z", 122, 0x2C, 0, false},       {"0", 48, 0x0B, 0, false},
     };
     for (const Case& c : cases) {
         PcKey k;

@@ -110,8 +110,8 @@ TEST(Headless, VirtualClockAdvancesByWaitsAndPollsDuringAWait) {
 
 TEST(Headless, SpeakerLogRecordsStartsAndStops) {
     Session s;
-    const RunResult r =
-        s.run(probe, "key w\npasses 1\nkey t\nkey ESC\n", {}, {{"TEGEL_SPEAKER_LOG", s.path("sp.log").string()}});
+    const RunResult r = s.run(probe, "key w\npasses 1\nkey t\nkey ESC\n", {},
+                              {{"TEGEL_SPEAKER_LOG", s.path("sp.log").string()}});
     EXPECT_EQ(r.status, 0);
     const Bytes log = s.read("sp.log");
     EXPECT_EQ(std::string(log.begin(), log.end()), "100 500\n115 0\n");
@@ -119,7 +119,8 @@ TEST(Headless, SpeakerLogRecordsStartsAndStops) {
 
 TEST(Headless, DumpPaletteAndShotWriteWhatTheViewerSees) {
     Session s;
-    const RunResult r = s.run(probe, "key d\npasses 1\ndump f.dump\npalette p.pal\nshot s.png\nkey ESC\n");
+    const RunResult r =
+        s.run(probe, "key d\npasses 1\ndump f.dump\npalette p.pal\nshot s.png\nkey ESC\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const Frame f = s.frame("f.dump");
     ASSERT_TRUE(f.valid());
@@ -141,8 +142,9 @@ TEST(Headless, InstalledHandlerGetsSetOneBytesAndNothingReachesTheQueue) {
     const RunResult r = s.run(probe, "key i\npasses 1\nkey a\nkey UP\ndown RIGHT\npasses 1\n"
                                      "up RIGHT\nkey r\npasses 2\nkey ESC\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("byte 1E\nbyte 9E\nbyte E0\nbyte 48\nbyte E0\nbyte C8\nbyte E0\nbyte 4D\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("byte 1E\nbyte 9E\nbyte E0\nbyte 48\nbyte E0\nbyte C8\nbyte E0\nbyte 4D\n"),
+        std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("byte E0\nbyte CD\nbyte 13\nbyte 93\n"), std::string::npos) << r.out;
     EXPECT_TRUE(has_line(r.out, "restored"));

@@ -26,7 +26,8 @@ TEST(Script, CommandsCommentsAndBlankLines) {
 }
 
 TEST(Script, ErrorsNameTheLine) {
-    const char* bad[] = {"move 1 2 3", "type", "key", "down LEFTISH", "wait 1e3", "passes 99999999999", "shot"};
+    const char* bad[] = {"move 1 2 3",         "type", "key", "down LEFTISH", "wait 1e3",
+                         "passes 99999999999", "shot"};
     for (const char* line : bad) {
         std::vector<ScriptCommand> cmds;
         std::string error;

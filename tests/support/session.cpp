@@ -44,7 +44,8 @@ Session::~Session() {
 
 void Session::write(const std::string& name, const Bytes& bytes) const {
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write fixture " + name);
 }
 
@@ -57,7 +58,9 @@ Bytes Session::read(const std::string& name) const {
     return Bytes(s.begin(), s.end());
 }
 
-bool Session::exists(const std::string& name) const { return fs::exists(folder / name); }
+bool Session::exists(const std::string& name) const {
+    return fs::exists(folder / name);
+}
 
 void Session::add_default_data() const {
     const std::string tool = MKDATA_PATH;

@@ -11,9 +11,9 @@
 using Bytes = std::vector<uint8_t>;
 
 struct RunResult {
-    int status = -1;  // exit status, or 128 + signal
-    std::string out;  // standard output
-    std::string err;  // standard error
+    int status = -1; // exit status, or 128 + signal
+    std::string out; // standard output
+    std::string err; // standard error
 };
 
 // A framebuffer dump: 320x200 palette indices.
