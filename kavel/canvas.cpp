@@ -9,17 +9,12 @@
 
 namespace kavel {
 
-namespace {
-
-int16_t at(int32_t v) {
-    return static_cast<int16_t>(v);
-}
-
-// The cell of canvas column n and row m; its first column and row stay ground, giving the grid.
 void fill_cell(uint32_t n, uint32_t m, uint8_t color) {
     const int32_t x = x1 + n * tt, y = y1 + m * rr;
     box_fill(at(x + 1), at(y + 1), at(x + tt - 1), at(y + rr - 1), color);
 }
+
+namespace {
 
 // Draws one tile's pixels into the cells of block tile (r, c).
 void canvas_tile(uint16_t r, uint16_t c, const uint8_t* tile) {
@@ -32,13 +27,13 @@ uint8_t* block_tile(uint16_t k) {
     return image_tmp + static_cast<uint32_t>(k) * T_SIZE;
 }
 
+} // namespace
+
 void view_tile(uint16_t r, uint16_t c) {
     show_tile(static_cast<int32_t>(ix) + (c - 1) * static_cast<int32_t>(X_SIZE),
               static_cast<int32_t>(iy) + (r - 1) * static_cast<int32_t>(Y_SIZE),
               block_tile(static_cast<uint16_t>(3 * r + c)));
 }
-
-} // namespace
 
 void draw_image() {
     // A zoom of 0 leaves the canvas without cells.
@@ -69,6 +64,8 @@ void clear_image(int16_t color) {
     const uint8_t c = static_cast<uint8_t>(color);
     std::memset(image_tmp, c, 9u * T_SIZE);
     hidd_mouse();
+    // Bounded by the canvas as laid out: F4 clears before the screen is laid out for the new
+    // size, and the old canvas is all that screen_init is sure to draw over.
     if (tt != 0 && rr != 0)
         for (uint32_t y = y1; y < y2; y += rr)
             for (uint32_t x = x1; x < x2; x += tt)

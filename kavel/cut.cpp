@@ -26,10 +26,6 @@ bool off_screen() {
     return mx < 0 || mx >= SCREEN_W || my < 0 || my >= SCREEN_H;
 }
 
-int16_t s16(uint32_t v) {
-    return static_cast<int16_t>(v);
-}
-
 uint16_t cell_c() {
     return static_cast<uint16_t>(mx / X_SIZE);
 }
@@ -38,11 +34,11 @@ uint16_t cell_r() {
 }
 
 void frame(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
-    draw_box(s16(x), s16(y), s16(x + w), s16(y + h), 15);
+    draw_box(at(x), at(y), at(x + w), at(y + h), 15);
 }
 
 void show_capture(uint32_t x, uint32_t y) {
-    put_image(s16(x), s16(y), s16(x + IX_SIZE), s16(y + IY_SIZE), cap_tiles);
+    put_image(at(x), at(y), at(x + IX_SIZE), at(y + IY_SIZE), cap_tiles);
 }
 
 // Copies the selection off the screen. Pixels of it that lie off the screen are 0.
@@ -53,7 +49,7 @@ void capture() {
     const std::size_t bytes = (std::size_t{IX_SIZE} + 1) * (std::size_t{IY_SIZE} + 1);
     cap_tiles = new (std::nothrow) uint8_t[bytes]();
     if (!cap_tiles) return; // nothing captured; iz stays 0
-    get_image(s16(XT), s16(YT), s16(XXT), s16(YYT), cap_tiles);
+    get_image(at(XT), at(YT), at(XXT), at(YYT), cap_tiles);
     iz = 1;
 }
 
@@ -66,6 +62,48 @@ uint16_t picture_edge(uint16_t start, int16_t pointer, uint16_t cell, uint16_t s
         return static_cast<uint16_t>(p + size);
     }
     return static_cast<uint16_t>(cell + size);
+}
+
+void show_picture() {
+    view_pcxsc(pcx_screen, view_pcx);
+}
+
+// A pass without a button over the background of the mode. While nothing is dragged the
+// selection's corner follows (x, y), showing the captured rectangle there or a one-tile frame;
+// the first pass after a drag captures instead.
+void idle_pass(void (*background)(), uint16_t x, uint16_t y) {
+    hidd_mouse();
+    if (sta == 0) {
+        background();
+        XT = x;
+        YT = y;
+        if (iz == 1 && cap_tiles) {
+            show_capture(XT, YT);
+            frame(XT, YT, IX_SIZE, IY_SIZE);
+        } else {
+            frame(XT, YT, X_SIZE, Y_SIZE);
+        }
+    } else {
+        sta = 0;
+        background();
+        if (iz == 0) capture();
+    }
+    show_mouse();
+}
+
+// A pass with the left button: the selection from (XT, YT) to the edges worked out for the
+// pointer, at least one tile wide and high, in the picture cut back at the screen's edge.
+void drag_pass(void (*background)(), uint16_t right, uint16_t bottom, bool cut_back) {
+    sta = 1;
+    iz = 0;
+    background();
+    XXT = right;
+    YYT = bottom;
+    if (XT >= XXT) XXT = static_cast<uint16_t>(XT + X_SIZE);
+    if (YT >= YYT) YYT = static_cast<uint16_t>(YT + Y_SIZE);
+    if (cut_back && XXT > SCREEN_W) XXT = static_cast<uint16_t>(XXT - X_SIZE);
+    if (cut_back && YYT > SCREEN_H) YYT = static_cast<uint16_t>(YYT - Y_SIZE);
+    frame(XT, YT, XXT - XT, YYT - YT);
 }
 
 } // namespace
@@ -91,65 +129,25 @@ void paste_tiles(uint16_t c, uint16_t r) {
 
 void work_pcxtile() {
     if (off_screen()) return;
-    hidd_mouse();
-    if (sta == 0) {
-        view_pcxsc(pcx_screen, view_pcx);
-        XT = static_cast<uint16_t>(mx);
-        YT = static_cast<uint16_t>(my);
-        if (iz == 1 && cap_tiles) {
-            show_capture(XT, YT);
-            frame(XT, YT, IX_SIZE, IY_SIZE);
-        } else {
-            frame(XT, YT, X_SIZE, Y_SIZE);
-        }
-    } else {
-        sta = 0;
-        view_pcxsc(pcx_screen, view_pcx);
-        if (iz == 0) capture();
-    }
-    show_mouse();
+    idle_pass(show_picture, static_cast<uint16_t>(mx), static_cast<uint16_t>(my));
 }
 
 void push_tile() {
     if (off_screen()) return;
     hidd_mouse();
     const uint16_t c = cell_c(), r = cell_r();
-    if (button & 1) {
-        sta = 1;
-        iz = 0;
-        view_pcxsc(pcx_screen, view_pcx);
-        XXT = picture_edge(XT, mx, c, X_SIZE);
-        YYT = picture_edge(YT, my, r, Y_SIZE);
-        if (XT >= XXT) XXT = static_cast<uint16_t>(XT + X_SIZE);
-        if (YT >= YYT) YYT = static_cast<uint16_t>(YT + Y_SIZE);
-        if (XXT > SCREEN_W) XXT = static_cast<uint16_t>(XXT - X_SIZE);
-        if (YYT > SCREEN_H) YYT = static_cast<uint16_t>(YYT - Y_SIZE);
-        frame(XT, YT, XXT - XT, YYT - YT);
-    } else if (cap_tiles) {
+    if (button & 1)
+        drag_pass(show_picture, picture_edge(XT, mx, c, X_SIZE), picture_edge(YT, my, r, Y_SIZE),
+                  true);
+    else if (cap_tiles)
         show_capture(uint32_t{c} * X_SIZE, uint32_t{r} * Y_SIZE);
-    }
     show_mouse();
 }
 
 void work_1() {
     if (off_screen()) return;
-    hidd_mouse();
-    if (sta == 0) {
-        draw_tile();
-        XT = static_cast<uint16_t>(cell_c() * X_SIZE);
-        YT = static_cast<uint16_t>(cell_r() * Y_SIZE);
-        if (iz == 1 && cap_tiles) {
-            show_capture(XT, YT);
-            frame(XT, YT, IX_SIZE, IY_SIZE);
-        } else {
-            frame(XT, YT, X_SIZE, Y_SIZE);
-        }
-    } else {
-        sta = 0;
-        draw_tile();
-        if (iz == 0) capture();
-    }
-    show_mouse();
+    idle_pass(draw_tile, static_cast<uint16_t>(cell_c() * X_SIZE),
+              static_cast<uint16_t>(cell_r() * Y_SIZE));
 }
 
 void push_work_1() {
@@ -157,14 +155,8 @@ void push_work_1() {
     hidd_mouse();
     const uint16_t c = cell_c(), r = cell_r();
     if (button & 1) {
-        sta = 1;
-        iz = 0;
-        draw_tile();
-        XXT = static_cast<uint16_t>(c * X_SIZE + X_SIZE);
-        YYT = static_cast<uint16_t>(r * Y_SIZE + Y_SIZE);
-        if (XT >= XXT) XXT = static_cast<uint16_t>(XT + X_SIZE);
-        if (YT >= YYT) YYT = static_cast<uint16_t>(YT + Y_SIZE);
-        frame(XT, YT, XXT - XT, YYT - YT);
+        drag_pass(draw_tile, static_cast<uint16_t>(c * X_SIZE + X_SIZE),
+                  static_cast<uint16_t>(r * Y_SIZE + Y_SIZE), false);
     } else if (cap_tiles) {
         show_capture(uint32_t{c} * X_SIZE, uint32_t{r} * Y_SIZE);
         paste_tiles(c, r);

@@ -51,6 +51,15 @@ bool read_file_bytes(const char* name, std::size_t max, std::vector<uint8_t>& ou
     return true;
 }
 
+// Asks for a tile file and reads it: its bytes and its header. False when the answer is empty,
+// the file does not open or it is too short for a header. The pointer stays hidden.
+bool ask_tile_file(const char* prompt, std::vector<uint8_t>& bytes, uint16_t head[3]) {
+    char name[NAME_BYTES] = {};
+    ask_name(prompt, name, 30, 180, 40);
+    return name[0] != 0 && read_file_bytes(name, TILE_FILE_MAX, bytes) &&
+           parse_tile_header(bytes.data(), bytes.size(), head);
+}
+
 void put_word(std::vector<uint8_t>& out, uint16_t w) {
     out.push_back(static_cast<uint8_t>(w & 0xFF));
     out.push_back(static_cast<uint8_t>(w >> 8));
@@ -161,12 +170,9 @@ void save_font() {
 }
 
 void load_font() {
-    char name[NAME_BYTES] = {};
-    ask_name("LOAD FILE NAME", name, 30, 180, 40);
     std::vector<uint8_t> bytes;
     uint16_t head[3];
-    if (name[0] != 0 && read_file_bytes(name, TILE_FILE_MAX, bytes) &&
-        parse_tile_header(bytes.data(), bytes.size(), head) && rebuild_store(head[0], head[1])) {
+    if (ask_tile_file("LOAD FILE NAME", bytes, head) && rebuild_store(head[0], head[1])) {
         // The count in the header has no effect: the store is read as far as it goes.
         std::memcpy(HEADER, head, sizeof HEADER);
         image_count = image_num = 0;
@@ -180,12 +186,9 @@ void load_font() {
 }
 
 void appe_font() {
-    char name[NAME_BYTES] = {};
-    ask_name("CLOAD FILE NAME", name, 30, 180, 40);
     std::vector<uint8_t> bytes;
     uint16_t head[3];
-    if (name[0] != 0 && read_file_bytes(name, TILE_FILE_MAX, bytes) &&
-        parse_tile_header(bytes.data(), bytes.size(), head)) {
+    if (ask_tile_file("CLOAD FILE NAME", bytes, head)) {
         // The file's tiles are taken as tiles of the current size, as many as fit.
         std::memcpy(HEADER, head, sizeof HEADER);
         const auto at = static_cast<uint16_t>(image_count);

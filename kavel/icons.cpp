@@ -22,8 +22,7 @@ void store_block() {
             // Block tiles past the last tile of the store have no place to go.
             if (uint8_t* dst = store_tile(block_index(image_count, r, c)))
                 std::memcpy(dst, src, T_SIZE);
-            show_tile(static_cast<int32_t>(ix) + (c - 1) * static_cast<int32_t>(X_SIZE),
-                      static_cast<int32_t>(iy) + (r - 1) * static_cast<int32_t>(Y_SIZE), src);
+            view_tile(r, c);
         }
     show_mouse();
     information(1);

@@ -87,6 +87,20 @@ uint16_t sheet_w();
 // is drawn. A null tile (one past the end of the store) shows colour 0.
 void show_tile(int32_t x, int32_t y, const uint8_t* tile);
 
+// A screen coordinate in the kit's 16 bits.
+inline int16_t at(int32_t v) {
+    return static_cast<int16_t>(v);
+}
+
+// ix and iy: the centre tile of the actual-size view, centred in its frame.
+void set_view_corner();
+
+// Fills the cell of canvas column n and row m; its first column and row stay ground.
+void fill_cell(uint32_t n, uint32_t m, uint8_t color);
+
+// Draws block tile (r, c) at its place in the actual-size view.
+void view_tile(uint16_t r, uint16_t c);
+
 // ---- Program -------------------------------------------------------------------------------
 
 int main_program(int argc, char** argv);

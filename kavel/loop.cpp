@@ -12,19 +12,13 @@ namespace kavel {
 
 namespace {
 
-int16_t at(int32_t v) {
-    return static_cast<int16_t>(v);
-}
-
 // F9: one pixel of the main colour at a random place of the centre block tile.
 void random_pixel() {
     hidd_mouse();
     const uint32_t r1 = static_cast<uint16_t>(random_next());
     const uint32_t r2 = static_cast<uint16_t>(random_next());
     const uint32_t xr = (r1 * X_SIZE) / 32768, yr = (r2 * Y_SIZE) / 32768;
-    const int32_t sx = x1 + (X_SIZE + xr) * tt, sy = y1 + (Y_SIZE + yr) * rr;
-    if (tt != 0 && rr != 0)
-        box_fill(at(sx + 1), at(sy + 1), at(sx + tt - 1), at(sy + rr - 1), M_COLOR);
+    fill_cell(X_SIZE + xr, Y_SIZE + yr, M_COLOR);
     uint8_t* centre = image_tmp + 4u * T_SIZE;
     centre[yr * X_SIZE + xr] = M_COLOR;
     draw_box(at(ix - 1), at(iy - 1), at(ix + X_SIZE), at(iy + Y_SIZE), 4);

@@ -15,10 +15,6 @@ namespace kavel {
 
 namespace {
 
-int16_t at(int32_t v) {
-    return static_cast<int16_t>(v);
-}
-
 // Right edge of the status field's white ground. Values wider than its three characters widen
 // it, and it stays wide until the panel is drawn again, so no stale digit is left beside it.
 int16_t field_right = 250;
@@ -40,6 +36,11 @@ void show_tile(int32_t x, int32_t y, const uint8_t* tile) {
     }
     for (int32_t r = r0; r <= r1; r++)
         put_image(at(x + c0), at(y + r), at(x + c1), at(y + r), tile + r * w + c0);
+}
+
+void set_view_corner() {
+    ix = static_cast<uint16_t>(static_cast<uint16_t>(54 - X_SIZE) / 2 + 255);
+    iy = static_cast<uint16_t>(static_cast<uint16_t>(60 - Y_SIZE) / 2 + 10);
 }
 
 void screen_init() {
@@ -72,8 +73,7 @@ void screen_init() {
     color_box(210, 56, 223, 69, M_COLOR);
     color_box(225, 56, 238, 69, B_COLOR);
 
-    ix = static_cast<uint16_t>(static_cast<uint16_t>(54 - X_SIZE) / 2 + 255);
-    iy = static_cast<uint16_t>(static_cast<uint16_t>(60 - Y_SIZE) / 2 + 10);
+    set_view_corner();
 
     box_win(205, 85, 319, 198, 9);
     draw_box(210, 90, 312, 192, 15);

@@ -6,14 +6,6 @@
 
 namespace kavel {
 
-namespace {
-
-int16_t at(int32_t v) {
-    return static_cast<int16_t>(v);
-}
-
-} // namespace
-
 void draw_tile() {
     aa = static_cast<uint16_t>(320 / X_SIZE);
     bb = static_cast<uint16_t>(200 / Y_SIZE);
@@ -25,8 +17,7 @@ void draw_tile() {
 }
 
 void draw_oimage() {
-    ix = static_cast<uint16_t>(static_cast<uint16_t>(54 - X_SIZE) / 2 + 255);
-    iy = static_cast<uint16_t>(static_cast<uint16_t>(60 - Y_SIZE) / 2 + 10);
+    set_view_corner();
     show_tile(ix, iy, store_tile(static_cast<uint16_t>(image_num)));
 }
 

@@ -269,6 +269,57 @@ TEST(Icons, FourDigitPositionsAreShownWhole) {
         for (int m = 0; m < 24; m++) ASSERT_EQ(a.at(3 + n * 8 + 1, 3 + m * 8 + 1), 0);
 }
 
+// The sheet layout that F4 draws outside the editor mode, for 24 x 24 tiles: the sheet over the
+// left panel, the six drawn-only icons, store tile 0 in a colour-4 frame, the 4 x 4 board.
+TEST(SheetLayout, PanelsIconsTileAndBoard) {
+    Session s;
+    prepare(s);
+    const RunResult r = s.run(kavel_bin, "key F10\npasses 2\nmove 150 150\npasses 2\nkey F4\n"
+                                         "type 24\nkey ENTER\ntype 24\nkey ENTER\n" +
+                                             dump("layout.dump") + "key ESC\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Frame f = s.frame("layout.dump");
+    ASSERT_TRUE(f.valid());
+
+    const std::vector<Probe> probes = {
+        {100, 195, 136, "left panel below the sheet"},
+        {0, 195, 15, "left panel's left edge"},
+        {100, 198, 0, "left panel's bottom edge"},
+        {26, 25, 15, "sheet: tile 14's frame at (2, 1)"},
+        {205, 5, 64, "upper panel's fill over the sheet"},
+        {199, 5, 15, "upper panel's left edge"},
+        {255, 40, 0, "view frame"},
+        {308, 40, 0, "view frame"},
+        {269, 27, 4, "colour-4 frame around the tile"},
+        {294, 52, 4, "colour-4 frame around the tile"},
+        {270, 28, 0, "store tile 0 at (270, 28): pixel (0, 0)"},
+        {271, 29, 15, "store tile 0: pixel (1, 1)"},
+        {292, 50, 15, "store tile 0: pixel (22, 22)"},
+        {282, 40, 0, "store tile 0: inside its frame"},
+        {250, 85, 72, "lower panel's fill"},
+        {212, 92, 0, "first board frame"},
+        {233, 113, 0, "first board frame's far corner"},
+        {234, 100, 72, "between two board cells"},
+        {222, 102, 72, "inside a board frame"},
+        {305, 185, 0, "last board frame's far corner"},
+        {306, 100, 72, "right of the board"},
+        {250, 187, 72, "below the board"},
+        {240, 39, 15, "status field"},
+    };
+    EXPECT_EQ(probe_mismatches(f, probes), "");
+
+    struct Icon {
+        int x, y, glyph;
+    };
+    for (const Icon& ic : {Icon{210, 40, 40}, Icon{210, 56, 41}, Icon{225, 40, 5},
+                           Icon{225, 56, 17}, Icon{240, 40, 3}, Icon{240, 56, 8}})
+        EXPECT_EQ(glyph_at(f, ic.x + 3, ic.y + 3, 0), ic.glyph)
+            << "icon at " << ic.x << "," << ic.y;
+    EXPECT_EQ(text_at(f, 226, 10, 0), "150");
+    EXPECT_EQ(text_at(f, 226, 20, 0), "150");
+    EXPECT_EQ(text_at(f, 226, 30, 0), "0");
+}
+
 struct SheetCase {
     std::vector<std::string> args;
     int X, Y, across, down, paint_x, paint_y; // paint lands in block tile 4 pixel (5, 5)

@@ -85,6 +85,23 @@ inline uint8_t blank_px(int w, int h, int x, int y) {
     return 0;
 }
 
+// A pixel that must show a colour, and what it belongs to.
+struct Probe {
+    int x, y, color;
+    const char* what;
+};
+
+// The probes that do not show their colour, one line each; empty when all do.
+inline std::string probe_mismatches(const Frame& f, const std::vector<Probe>& probes) {
+    std::string out;
+    for (const Probe& p : probes)
+        if (f.at(p.x, p.y) != p.color)
+            out += std::string(p.what) + " at (" + std::to_string(p.x) + "," + std::to_string(p.y) +
+                   ") is " + std::to_string(f.at(p.x, p.y)) + ", want " + std::to_string(p.color) +
+                   "\n";
+    return out;
+}
+
 // A session folder with the marked font and the test palette.
 inline void prepare(const Session& s) {
     s.write("ENG.FNT", marked_font());

@@ -369,6 +369,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "key F4\ntype 8\nkey ENTER\ntype 8\nkey ENTER\n", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// F4 in the editor mode clears the canvas before the screen is laid out for the new size; the
+// clearing stays within the old canvas, so the strip, band and row that the editor screen never
+// covers keep the picture shown before.
+TEST(TileFiles, NewSetKeepsWhatTheEditorScreenLeavesUncovered) {
+    Session s;
+    s.write("p.pcx", pcx_picture(
+                         320, 200, 320, [](int x, int y) { return uint8_t(1 + (x + y) % 200); },
+                         palette_file(9)));
+    const std::string to_picture_and_back = "key F6\nkey ENTER\npasses 2\nmove 100 100\n"
+                                            "key F10\npasses 2\nkey F10\npasses 2\nkey F10\n";
+    const RunResult r = run_kavel(s,
+                                  to_picture_and_back + "passes 2\ndump before.dump\n" +
+                                      "key F4\ntype 20\nkey ENTER\ntype 20\nkey ENTER\n"
+                                      "passes 1\ndump after.dump\nkey ESC\n",
+                                  {"8", "8"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Frame before = s.frame("before.dump"), after = s.frame("after.dump");
+    ASSERT_TRUE(before.valid());
+    ASSERT_TRUE(after.valid());
+    auto uncovered = [](int x, int y) {
+        return (x >= 200 && x <= 204 && y >= 80) || (x >= 205 && y >= 80 && y <= 84) ||
+               (x >= 200 && y == 199);
+    };
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 320; x++) {
+            if (!uncovered(x, y)) continue;
+            if (x <= 204 || y == 199) {
+                ASSERT_NE(before.at(x, y), 0) << "picture at " << x << "," << y;
+            }
+            ASSERT_EQ(after.at(x, y), before.at(x, y)) << x << "," << y;
+        }
+}
+
 // ---- Dialogs ---------------------------------------------------------------------------------
 
 struct DialogCase {

@@ -77,6 +77,18 @@ TEST_P(StartUp, CanvasBordersAndViewFollowTheTileSize) {
                 }
     EXPECT_EQ(mismatches, 0) << name_of(c);
 
+    // Up to 17 x 19 the view lies inside its frame, which stays whole.
+    if (c.X <= 17 && c.Y <= 19) {
+        for (int x = 255; x <= 308; x++) {
+            EXPECT_EQ(f.at(x, 10), 0) << name_of(c) << " frame at " << x << ",10";
+            EXPECT_EQ(f.at(x, 69), 0) << name_of(c) << " frame at " << x << ",69";
+        }
+        for (int y = 10; y <= 69; y++) {
+            EXPECT_EQ(f.at(255, y), 0) << name_of(c) << " frame at 255," << y;
+            EXPECT_EQ(f.at(308, y), 0) << name_of(c) << " frame at 308," << y;
+        }
+    }
+
     EXPECT_EQ(text_at(f, 226, 10, 0), "0");
     EXPECT_EQ(text_at(f, 226, 20, 0), "0");
     EXPECT_EQ(text_at(f, 226, 30, 0), "0");
@@ -91,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{{"16", "8"}, 16, 8, 4, 8, 3, 3, 195, 195, 274, 36},
                       StartCase{{"13", "13"}, 13, 13, 5, 5, 1, 1, 196, 196, 275, 33},
                       StartCase{{"20", "20"}, 20, 20, 3, 3, 9, 9, 189, 189, 272, 30},
+                      // The largest tile whose view keeps inside its frame.
+                      StartCase{{"17", "19"}, 17, 19, 3, 3, 22, 13, 175, 184, 273, 30},
                       // Refused sizes: 0, a tile beyond 16 bits, a block beyond 16 bits.
                       StartCase{{"0", "5"}, 16, 16, 4, 4, 3, 3, 195, 195, 274, 32},
                       StartCase{{"300", "300"}, 16, 16, 4, 4, 3, 3, 195, 195, 274, 32},
@@ -115,11 +129,7 @@ TEST(EditorScreen, FurnitureLiesWhereItIsDrawn) {
     const Frame f = s.frame("start.dump");
     ASSERT_TRUE(f.valid());
 
-    struct Probe {
-        int x, y, color;
-        const char* what;
-    };
-    const Probe probes[] = {
+    const std::vector<Probe> probes = {
         {0, 100, 15, "left panel's left edge"},
         {100, 0, 15, "left panel's top edge"},
         {1, 1, 8, "left panel's fill"},
@@ -156,8 +166,7 @@ TEST(EditorScreen, FurnitureLiesWhereItIsDrawn) {
         {250, 10, 15, "status field"},
         {251, 10, 8, "beside the status field"},
     };
-    for (const Probe& p : probes)
-        EXPECT_EQ(f.at(p.x, p.y), p.color) << p.what << " at (" << p.x << "," << p.y << ")";
+    EXPECT_EQ(probe_mismatches(f, probes), "");
 
     for (int i = 0; i < 256; i++) {
         if (i == 15) continue;

@@ -47,50 +47,67 @@ TEST(Tone, F8PlaysTwentyStepsOfTheFile) {
     }
 }
 
-TEST(Tone, NegativeProductAndMissingFile) {
-    {
-        Session s;
-        prepare(s);
-        s.write("sound.snd", tone_file(-1, 1, 1, 0));
-        const RunResult r = s.run(kavel_bin, "passes 1\nkey F8\npasses 1\nkey ESC\n", {},
-                                  {{"TEGEL_SPEAKER_LOG", s.path("speaker.log").string()}});
-        ASSERT_EQ(r.status, 0) << r.err;
-        const std::vector<Entry> log = read_log(s);
-        ASSERT_EQ(log.size(), 40u);
-        EXPECT_EQ(log[0].hz, 65535u);
-    }
-    {
-        Session s;
-        prepare(s);
-        const RunResult r = s.run(kavel_bin, "passes 1\nkey F8\npasses 1\nkey ESC\n", {},
-                                  {{"TEGEL_SPEAKER_LOG", s.path("speaker.log").string()}});
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(read_log(s).empty());
-    }
+struct ToneCase {
+    const char* name;
+    Bytes file;       // "sound.snd", none when empty
+    unsigned hz;      // the frequency each of the twenty steps asks for, 0 for silent steps
+    uint32_t play_ms; // how long one play lasts
+};
+
+void PrintTo(const ToneCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-// In the library itself, on the headless clock: a play takes 20 x (on + off) ms; without the
-// file no time passes.
-TEST(Tone, PlayTakesItsTimeAndNoFileNone) {
+class ToneFiles : public ::testing::TestWithParam<ToneCase> {};
+
+// F8 in a session: the speaker log shows twenty tones of value times multiplier, or nothing at
+// all when the product is 18 Hz or less or there is no file.
+TEST_P(ToneFiles, F8AsksForTheProduct) {
+    const ToneCase& c = GetParam();
+    Session s;
+    prepare(s);
+    if (!c.file.empty()) s.write("sound.snd", c.file);
+    const RunResult r = s.run(kavel_bin, "passes 1\nkey F8\npasses 1\nkey ESC\n", {},
+                              {{"TEGEL_SPEAKER_LOG", s.path("speaker.log").string()}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<Entry> log = read_log(s);
+    if (c.hz == 0) {
+        EXPECT_TRUE(log.empty()) << log.size() << " entries";
+        return;
+    }
+    ASSERT_EQ(log.size(), 40u);
+    for (std::size_t i = 0; i < 40; i++) EXPECT_EQ(log[i].hz, i % 2 ? 0u : c.hz) << i;
+}
+
+// In the library itself, on the headless clock: a play lasts twenty times on plus off, silent
+// steps included; without the file no time passes.
+TEST_P(ToneFiles, PlayTakesItsTime) {
+    const ToneCase& c = GetParam();
     setenv("TEGEL_PLATFORM", "headless", 0);
     Session s;
-    s.write("sound.snd", tone_file(10, 50, 10, 5));
-    s.write("short.snd", Bytes{10, 10, 10});
-    const std::string played = s.path("sound.snd").string();
-    const std::string missing = s.path("none.snd").string();
-    const std::string shorter = s.path("short.snd").string();
-    uint32_t t = pc_clock_ms();
-    kavel::play_file(played.c_str());
-    EXPECT_EQ(pc_clock_ms() - t, 300u);
-    t = pc_clock_ms();
-    kavel::play_file(missing.c_str());
-    EXPECT_EQ(pc_clock_ms() - t, 0u);
-    // A short file: the times it lacks are 0.
-    t = pc_clock_ms();
-    kavel::play_file(shorter.c_str());
-    EXPECT_EQ(pc_clock_ms() - t, 0u);
+    if (!c.file.empty()) s.write("sound.snd", c.file);
+    const std::string name = s.path("sound.snd").string();
+    const uint32_t t = pc_clock_ms();
+    kavel::play_file(name.c_str());
+    EXPECT_EQ(pc_clock_ms() - t, c.play_ms);
     EXPECT_EQ(kavel::file, nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ToneFiles,
+    ::testing::Values(ToneCase{"TenTimesFifty", tone_file(10, 50, 10, 5), 500, 300},
+                      ToneCase{"ValueZeroIsSilentButTimed", tone_file(0, 50, 10, 5), 0, 300},
+                      ToneCase{"MultiplierZero", tone_file(10, 0, 3, 0), 0, 60},
+                      ToneCase{"EighteenHzIsSilent", tone_file(3, 6, 1, 1), 0, 40},
+                      ToneCase{"NineteenHzSounds", tone_file(19, 1, 1, 1), 19, 40},
+                      ToneCase{"NegativeProductIsFarAbove", tone_file(-1, 1, 1, 0), 65535, 20},
+                      ToneCase{"TwoNegatives", tone_file(-128, -1, 1, 0), 128, 20},
+                      ToneCase{"NoTimesIsImmediate", tone_file(10, 50, 0, 0), 500, 0},
+                      ToneCase{"TimeBytesAbove127", tone_file(10, 50, 128, 255), 500,
+                               20u * (65408u + 65535u)},
+                      ToneCase{"ShortFileReadsZeros", Bytes{10, 10, 10}, 0, 0},
+                      ToneCase{"NoFile", Bytes{}, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Store, SizeRuleRefusesZeroAndOverflow) {
     struct Case {
