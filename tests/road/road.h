@@ -22,15 +22,22 @@ constexpr char PAINTED[] = "gLdt";
 
 inline uint8_t colour_of(char c) {
     switch (c) {
-    case 'g': return 58; // leaf
-    case 'L': return 62; // light leaf
-    case 'd': return 56; // dark leaf
-    case 't': return 98; // wood
-    default: return GRASS;
+    case 'g':
+        return 62; // leaf
+    case 'L':
+        return 63; // light leaf
+    case 'd':
+        return 59; // dark leaf
+    case 't':
+        return 98; // wood
+    default:
+        return GRASS;
     }
 }
 
-inline uint8_t motif(int x, int y) { return colour_of(ART[y][x]); }
+inline uint8_t motif(int x, int y) {
+    return colour_of(ART[y][x]);
+}
 
 inline Bytes motif_tile() {
     Bytes t;
@@ -54,10 +61,18 @@ inline std::string dialog(const std::string& fkey, const std::string& answer) {
 // ---- KAVEL, 16 x 16 tiles: canvas cells of 4 pixels from (3, 3), the palette grid from
 // (221, 101) in steps of 5, the icons at (210, 40) and on.
 
-inline int canvas_x(int column) { return 3 + 4 * column + 2; }
-inline int canvas_y(int row) { return 3 + 4 * row + 2; }
-inline int swatch_x(int index) { return 221 + 5 * (index % 16) + 2; }
-inline int swatch_y(int index) { return 101 + 5 * (index / 16) + 2; }
+inline int canvas_x(int column) {
+    return 3 + 4 * column + 2;
+}
+inline int canvas_y(int row) {
+    return 3 + 4 * row + 2;
+}
+inline int swatch_x(int index) {
+    return 221 + 5 * (index % 16) + 2;
+}
+inline int swatch_y(int index) {
+    return 101 + 5 * (index / 16) + 2;
+}
 constexpr int STORE_X = 216, STORE_Y = 46, CLEAR_X = 231, CLEAR_Y = 46;
 
 // Picks the back colour, clears the block to it, then paints each colour of the motif into
@@ -83,10 +98,18 @@ inline std::string kavel_paint_motif() {
 
 // ---- DORNE, 16 x 16 tiles: board cells from (5, 4), picker cells from (222, 102).
 
-inline int board_x(int col) { return 5 + 16 * col + 8; }
-inline int board_y(int row) { return 4 + 16 * row + 8; }
-inline int picker_x(int col) { return 222 + 16 * col + 8; }
-inline int picker_y(int row) { return 102 + 16 * row + 8; }
+inline int board_x(int col) {
+    return 5 + 16 * col + 8;
+}
+inline int board_y(int row) {
+    return 4 + 16 * row + 8;
+}
+inline int picker_x(int col) {
+    return 222 + 16 * col + 8;
+}
+inline int picker_y(int row) {
+    return 102 + 16 * row + 8;
+}
 constexpr int MAP_DOWN_X = 245, MAP_DOWN_Y = 88;
 
 // Where the run of motif cells is painted: board row 11 after one step down, map row 12.
@@ -99,7 +122,8 @@ inline std::string dorne_paint_run() {
                     move(picker_x(1), picker_y(1)) + "passes 1\nrelease left\npasses 1\n";
     s += click(MAP_DOWN_X, MAP_DOWN_Y);
     s += move(board_x(RUN_FIRST), board_y(RUN_ROW - 1)) + "passes 1\npress left\n";
-    for (int c = RUN_FIRST; c <= RUN_LAST; c++) s += move(board_x(c), board_y(RUN_ROW - 1)) + "passes 1\n";
+    for (int c = RUN_FIRST; c <= RUN_LAST; c++)
+        s += move(board_x(c), board_y(RUN_ROW - 1)) + "passes 1\n";
     return s + "release left\npasses 1\n";
 }
 
