@@ -113,6 +113,21 @@ TEST_F(Devices, CursorMasksCombineWithThePixelBeneath) {
     call(2);
 }
 
+TEST_F(Devices, PictureFollowsEveryPaletteChange) {
+    program_grey_ramp();
+    std::memset(pc_vram, 7, SCREEN_BYTES);
+    pc_vram[0] = 8;
+    const uint32_t before = seen(1, 0);
+    EXPECT_EQ(seen(0, 0), 0xFF000000u | 0x010101u * dac_to_8bit(2));
+    pc_outp(0x3C8, 7);
+    pc_outp(0x3C9, 63);
+    pc_outp(0x3C9, 0);
+    pc_outp(0x3C9, 0);
+    EXPECT_NE(seen(1, 0), before);
+    EXPECT_EQ(seen(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(seen(0, 0), 0xFF000000u | 0x010101u * dac_to_8bit(2)) << "its neighbour in the pair";
+}
+
 TEST_F(Devices, DacTakesSixBitValuesWithAutoIncrement) {
     pc_outp(0x3C8, 255);
     pc_outp(0x3C9, 0xFF);
