@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 DEMO := build/demo
 
-.PHONY: deps demo run run-dorne run-velkor build test test-asan fuzz bench format
+.PHONY: deps demo run run-dorne run-velkor build test test-asan fuzz bench format format-check
 
 deps:
 	@./scripts/install-deps
@@ -42,3 +42,6 @@ bench: build
 
 format:
 	find platform kit kavel dorne velkor tools tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+format-check:
+	find platform kit kavel dorne velkor tools tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
