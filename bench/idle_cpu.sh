@@ -4,6 +4,7 @@
 # measured stretch and prints the share of one core. Goal: under 2%.
 #   bench/idle_cpu.sh [PROGRAM] [SECONDS]
 set -euo pipefail
+. "$(dirname "$0")/../tests/support/xvfb.sh"
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$here/build/release/tests/window/window_probe}
 seconds=${2:-10}
@@ -23,11 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" >/dev/null || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 (cd "$work" && exec env -u TEGEL_PLATFORM TEGEL_SCALE=2 "$program" >"$work/out" 2>"$work/err") &
 prog_pid=$!

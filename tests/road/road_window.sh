@@ -6,6 +6,7 @@
 # programs show.
 #   road_window.sh KAVEL DORNE VELKOR MKDATA
 set -uo pipefail
+. "$(dirname "$0")/../support/xvfb.sh"
 
 usage="usage: road_window.sh KAVEL DORNE VELKOR MKDATA"
 kavel=$(realpath "${1:?$usage}")
@@ -200,12 +201,7 @@ done
 cmp -s "$ref/tree.map" "$work/map.bin" || fail "headless DORNE did not save the expected map"
 
 # ---- The windows ------------------------------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
-echo "Xvfb on $DISPLAY"
+start_xvfb "$work" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
 mode=win
 
 # start PROGRAM: runs it at scale 2 in the window folder and finds its window.

@@ -6,6 +6,7 @@
 # and that without a display it refuses clearly.
 #   window_test.sh PROBE [X_CLOSE]
 set -uo pipefail
+. "$(dirname "$0")/../support/xvfb.sh"
 
 probe=${1:?usage: window_test.sh PROBE [X_CLOSE]}
 x_close=${2:-}
@@ -43,13 +44,7 @@ status=$?
 [ $status -eq 1 ] || fail "without a display the probe ended with status $status, not 1"
 grep -q "cannot open a window" "$work/err" || fail "without a display: no message"
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3 once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
-echo "Xvfb on $DISPLAY"
+start_xvfb "$work" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
 
 # start_probe ENV...: runs the probe in the work folder and finds its window.
 start_probe() {

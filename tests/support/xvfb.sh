@@ -1,0 +1,15 @@
+# Sourced by the real-window scripts: a display of our own under Xvfb.
+#   start_xvfb WORK_DIR   starts Xvfb, sets xvfb_pid and exports DISPLAY; returns 1 on failure
+#                         (the server's log is then in WORK_DIR/xvfb.log).
+# The caller's cleanup kills $xvfb_pid.
+
+start_xvfb() {
+  local work=$1
+  # Xvfb picks a free display number and writes it to fd 3 once it is ready.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || return 1
+  export DISPLAY=":$(head -n1 "$work/display")"
+  echo "Xvfb on $DISPLAY"
+}
