@@ -118,6 +118,27 @@ TEST_F(CursorFile, InstallsMasksWithTheHotSpot) {
     EXPECT_EQ(seen_index(100, 66), 100);
 }
 
+// Little-endian words with bit 15 leftmost; the four mask pairs keep, darken, lighten, invert.
+TEST_F(CursorFile, MaskWordsAreLittleEndianWithBit15Leftmost) {
+    std::vector<uint8_t> shape(64, 0);            // cursor mask clear...
+    for (int i = 0; i < 32; i++) shape[i] = 0xFF; // ...screen mask set: every cell keeps its pixel
+    shape[0] = 0xFF, shape[1] = 0x7F;             // row 0 screen 0x7FFF: column 0 is opaque
+    shape[32] = 0x00, shape[33] = 0xA0;           // row 0 cursor 0xA000: column 0 light, 2 inverted
+    shape[2] = 0xFF, shape[3] = 0xBF;             // row 1 screen 0xBFFF: column 1 dark
+    shape[30] = 0xFE, shape[31] = 0xFF;           // row 15 screen 0xFFFE: column 15 opaque
+    shape[62] = 0x01, shape[63] = 0x00;           // row 15 cursor 0x0001: column 15 light
+    dir.write("MOUSE.FNT", shape);
+    set_mouse_cur("MOUSE.FNT", 8, 0); // the block's top-left cell lands on (92, 50)
+    EXPECT_EQ(seen_index(92, 50), 255);
+    EXPECT_EQ(seen_index(93, 50), 100);
+    EXPECT_EQ(seen_index(94, 50), 100 ^ 0xFF);
+    EXPECT_EQ(seen_index(93, 51), 0);
+    EXPECT_EQ(seen_index(92, 51), 100);
+    EXPECT_EQ(seen_index(107, 65), 255);
+    EXPECT_EQ(seen_index(106, 65), 100);
+    EXPECT_EQ(seen_index(107, 64), 100);
+}
+
 TEST_F(CursorFile, MissingOrShortFileKeepsTheCursor) {
     dir.write("MOUSE.FNT", solid());
     set_mouse_cur("MOUSE.FNT", 0, 0);
