@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string probe = PROBE_PATH;
+const std::string probe = HEADLESS_PROBE_PATH;
 
 bool has_line(const std::string& out, const std::string& line) {
     std::istringstream in(out);

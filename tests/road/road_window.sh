@@ -13,12 +13,7 @@ kavel=$(realpath "${1:?$usage}")
 dorne=$(realpath "${2:?$usage}")
 velkor=$(realpath "${3:?$usage}")
 mkdata=$(realpath "${4:?$usage}")
-for tool in Xvfb xdotool identify convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is missing (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
+require_tools Xvfb xdotool identify convert
 
 work=$(mktemp -d)
 win="$work/win" ref="$work/ref"

@@ -2,6 +2,17 @@
 #   start_xvfb WORK_DIR   starts Xvfb, sets xvfb_pid and exports DISPLAY; returns 1 on failure
 #                         (the server's log is then in WORK_DIR/xvfb.log).
 # The caller's cleanup kills $xvfb_pid.
+#   require_tools TOOL... skips the test (status 77, as CTest is told) when one is missing.
+
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "skipped: $tool is missing (scripts/install-deps installs it)"
+      exit 77
+    fi
+  done
+}
 
 start_xvfb() {
   local work=$1

@@ -12,12 +12,7 @@ probe=${1:?usage: window_test.sh PROBE [X_CLOSE]}
 x_close=${2:-}
 probe=$(realpath "$probe")
 [ -z "$x_close" ] || x_close=$(realpath "$x_close")
-for tool in Xvfb xdotool identify convert import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is missing (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
+require_tools Xvfb xdotool identify convert import
 
 work=$(mktemp -d)
 xvfb_pid="" probe_pid=""
