@@ -61,11 +61,11 @@ TEST(EntrySession, CursorEchoAndBackspaceBetweenKeys) {
     s.write("ENG.FNT", m.font);
     // Each wait hands the key over and holds the next dump back until the next key read.
     const RunResult r = s.run(KIT_ENTRY_PROBE_PATH, "dump s0.dump\nkey a\nwait 1\n"
-                                                "dump s1.dump\nkey b\nwait 1\n"
-                                                "dump s2.dump\nkey BACKSPACE\nwait 1\n"
-                                                "dump s3.dump\nkey BACKSPACE\nwait 1\n"
-                                                "dump s4.dump\nkey BACKSPACE\nwait 1\n"
-                                                "dump s5.dump\nkey ENTER\n");
+                                                    "dump s1.dump\nkey b\nwait 1\n"
+                                                    "dump s2.dump\nkey BACKSPACE\nwait 1\n"
+                                                    "dump s3.dump\nkey BACKSPACE\nwait 1\n"
+                                                    "dump s4.dump\nkey BACKSPACE\nwait 1\n"
+                                                    "dump s5.dump\nkey ENTER\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "0 ");
 
