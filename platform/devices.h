@@ -77,7 +77,5 @@ constexpr uint8_t dac_to_8bit(uint8_t c) {
 // What the viewer sees: the framebuffer through the palette as 0xAARRGGBB, with the mouse
 // cursor drawn over it when visible. pitch is in pixels.
 void compose_argb(uint32_t* dst, int pitch);
-// Whether what the viewer sees may have changed since the last call (cheap to ask).
-bool picture_changed();
 // Writes the composed picture as a 320x200 RGB PNG. Returns false on failure.
 bool write_screenshot_png(const std::string& path);

@@ -5,6 +5,7 @@
 #include "platform/pc.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_view.h"
 
 #include <SDL.h>
@@ -115,11 +116,8 @@ class SdlBackend final : public Backend {
         if (closed) return;
         closed = true;
         speaker.close();
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
+        presenter.close();
         if (window) SDL_DestroyWindow(window);
-        texture = nullptr;
-        renderer = nullptr;
         window = nullptr;
         SDL_Quit();
     }
@@ -151,10 +149,7 @@ class SdlBackend final : public Backend {
 
         window =
             SDL_CreateWindow("Tegel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-        if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer) texture = make_texture();
-        if (!texture) {
+        if (!window || !presenter.open(window)) {
             std::fprintf(stderr, "tegel: cannot open a window: %s\n", SDL_GetError());
             pc_exit(1);
         }
@@ -162,8 +157,6 @@ class SdlBackend final : public Backend {
         SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
         SDL_StopTextInput();
 
-        frame.assign(SCREEN_BYTES, 0);
-        shown.assign(SCREEN_BYTES, 0);
         relayout();
         redraw = true;
         next_check = Clock::now();
@@ -191,21 +184,14 @@ class SdlBackend final : public Backend {
         return scale;
     }
 
-    SDL_Texture* make_texture() {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
-        if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-        return t;
-    }
-
     // The drawn rectangle for the current output size.
     void relayout() {
-        int ow = 0, oh = 0, ww = 0, wh = 0;
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        int ww = 0, wh = 0;
+        presenter.relayout(aspect);
         SDL_GetWindowSize(window, &ww, &wh);
-        view = view_fit(ow, oh, aspect);
-        out_w = std::max(ow, 1);
-        out_h = std::max(oh, 1);
+        view = presenter.view();
+        out_w = presenter.out_w();
+        out_h = presenter.out_h();
         win_w = std::max(ww, 1);
         win_h = std::max(wh, 1);
     }
@@ -254,23 +240,9 @@ class SdlBackend final : public Backend {
 
     // Presents the picture if the viewer would see something new. True when it did.
     bool present() {
-        if (!picture_changed() && !redraw) return false;
-        compose_argb(frame.data(), SCREEN_W);
-        // Show and hide bump the cursor's version without changing a pixel; skip those.
-        const bool same = std::memcmp(frame.data(), shown.data(), frame.size() * 4) == 0;
-        if (same && !redraw && !upload) return false;
-        if (!same || upload) {
-            SDL_UpdateTexture(texture, nullptr, frame.data(), SCREEN_W * 4);
-            frame.swap(shown);
-            upload = false;
-        }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        const SDL_Rect dst{view.x, view.y, view.w, view.h};
-        SDL_RenderCopy(renderer, texture, nullptr, &dst);
-        SDL_RenderPresent(renderer);
+        const bool drew = presenter.present(redraw);
         redraw = false;
-        return true;
+        return drew;
     }
 
     void pointer_at(int wx, int wy) {
@@ -320,13 +292,11 @@ class SdlBackend final : public Backend {
             }
             break;
         case SDL_RENDER_DEVICE_RESET: // the texture is gone with the device
-            if (texture) SDL_DestroyTexture(texture);
-            texture = make_texture();
-            if (!texture) {
+            if (!presenter.device_reset()) {
                 std::fprintf(stderr, "tegel: lost the display: %s\n", SDL_GetError());
                 pc_exit(1);
             }
-            upload = redraw = true;
+            redraw = true;
             break;
         case SDL_RENDER_TARGETS_RESET:
             redraw = true;
@@ -418,16 +388,13 @@ class SdlBackend final : public Backend {
     uint64_t start_ticks;
     bool closed = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SdlPresenter presenter;
     bool aspect = false;
     ViewRect view;
     int out_w = 1, out_h = 1, win_w = 1, win_h = 1;
     int windowed_w = 1, windowed_h = 1; // the window's size before full screen
 
-    std::vector<uint32_t> frame, shown; // composed now / in the texture
-    bool redraw = false;                // the window needs drawing even if the picture is as before
-    bool upload = false;                // the texture needs the picture even if it is as before
+    bool redraw = false; // the window needs drawing even if the picture is as before
     Clock::time_point next_check{}, last_look{};
     int unchanged_looks = 0; // looks in a row that found nothing new to show
     int quiet = 0;           // polls in a row with no event
