@@ -14,7 +14,8 @@
 
 namespace {
 
-void convert_row_plain(const uint8_t* src, uint32_t* dst, int w, const uint32_t* lut) {
+void convert_row_plain(const uint8_t* __restrict src, uint32_t* __restrict dst, int w,
+                       const uint32_t* __restrict lut) {
     int x = 0;
     for (; x + 4 <= w; x += 4) {
         uint32_t four;
@@ -31,7 +32,7 @@ void convert_row_plain(const uint8_t* src, uint32_t* dst, int w, const uint32_t*
 
 #ifdef TEGEL_X86
 // Four indices of one little-endian word, the first in the lowest lane.
-__attribute__((target("avx2"), always_inline)) inline __m128i four_colours(const uint32_t* lut,
+__attribute__((target("avx2"), always_inline)) inline __m128i four_colours(const uint32_t* __restrict lut,
                                                                            uint32_t four) {
     const __m128i ab = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(lut[four & 0xFF])),
                                         static_cast<int>(lut[(four >> 8) & 0xFF]), 1);
@@ -40,8 +41,9 @@ __attribute__((target("avx2"), always_inline)) inline __m128i four_colours(const
     return _mm_unpacklo_epi64(ab, cd);
 }
 
-__attribute__((target("avx2"))) void convert_row_avx2(const uint8_t* src, uint32_t* dst, int w,
-                                                       const uint32_t* lut) {
+__attribute__((target("avx2"))) void convert_row_avx2(const uint8_t* __restrict src,
+                                                       uint32_t* __restrict dst, int w,
+                                                       const uint32_t* __restrict lut) {
     int x = 0;
     for (; x + 16 <= w; x += 16) {
         uint32_t four[4];
@@ -80,6 +82,10 @@ void convert_indices_avx2(const uint8_t* src, int src_pitch, uint32_t* dst, int 
                           int h, const uint32_t* lut) {
 #ifdef TEGEL_X86
     if (avx2_present()) {
+        if (src_pitch == w && dst_pitch == w) { // one long row
+            convert_row_avx2(src, dst, w * h, lut);
+            return;
+        }
         for (int y = 0; y < h; y++)
             convert_row_avx2(src + y * src_pitch, dst + y * dst_pitch, w, lut);
         return;

@@ -58,34 +58,44 @@ bool changed_columns(const uint8_t* now, const uint8_t* was, int& x0, int& x1) {
     return true;
 }
 
+// Rows are first compared in blocks: most of them are equal, and one call of memcmp over a
+// block costs far less than one a row.
+constexpr int BLOCK_ROWS = 8;
+static_assert(SCREEN_H % BLOCK_ROWS == 0);
+
 // Takes in the framebuffer's changes: runs of changed rows become one area each.
 void framebuffer_changes(ShownPicture& s, ScreenRect* list, int& n) {
-    if (std::memcmp(s.vram, pc_vram, SCREEN_BYTES) == 0) return;
-    ScreenRect band;
+    ScreenRect band; // the run of changed rows so far
     int band_x1 = 0;
-    for (int y = 0; y < SCREEN_H; y++) {
-        uint8_t* was = s.vram + y * SCREEN_W;
-        const uint8_t* now = pc_vram + y * SCREEN_W;
-        int x0 = 0, x1 = 0;
-        if (changed_columns(now, was, x0, x1)) {
-            std::memcpy(was + x0, now + x0, static_cast<std::size_t>(x1 - x0));
-            if (band.h == 0) {
-                band = {x0, y, 0, 0};
-                band_x1 = x1;
-            }
-            band.x = std::min(band.x, x0);
-            band_x1 = std::max(band_x1, x1);
-            band.h = y + 1 - band.y;
-            continue;
-        }
-        if (band.h == 0) continue;
+    const auto close_band = [&] {
+        if (band.h == 0) return;
         band.w = band_x1 - band.x;
         add_area(list, n, band);
         band = {};
+    };
+    for (int y = 0; y < SCREEN_H; y++) {
+        uint8_t* was = s.vram + y * SCREEN_W;
+        const uint8_t* now = pc_vram + y * SCREEN_W;
+        if (y % BLOCK_ROWS == 0 && std::memcmp(was, now, BLOCK_ROWS * SCREEN_W) == 0) {
+            y += BLOCK_ROWS - 1;
+            close_band();
+            continue;
+        }
+        int x0 = 0, x1 = 0;
+        if (!changed_columns(now, was, x0, x1)) {
+            close_band();
+            continue;
+        }
+        std::memcpy(was + x0, now + x0, static_cast<std::size_t>(x1 - x0));
+        if (band.h == 0) {
+            band = {x0, y, 0, 0};
+            band_x1 = x1;
+        }
+        band.x = std::min(band.x, x0);
+        band_x1 = std::max(band_x1, x1);
+        band.h = y + 1 - band.y;
     }
-    if (band.h == 0) return;
-    band.w = band_x1 - band.x;
-    add_area(list, n, band);
+    close_band();
 }
 
 } // namespace
@@ -116,12 +126,14 @@ void draw_cursor(const CursorLook& look, const uint8_t* vram, const uint32_t* lu
     // Screen mask ANDs, cursor mask XORs the pixel's index: 1/0 keeps it, 0/0 gives 0,
     // 0/1 gives 255, 1/1 inverts.
     for (int y = y0; y < y1; y++) {
-        const int r = y - look.top;
+        const unsigned and_bits = look.masks[y - look.top], xor_bits = look.masks[16 + y - look.top];
+        const uint8_t* from = vram + y * SCREEN_W;
+        uint32_t* to = dst + y * pitch;
         for (int x = x0; x < x1; x++) {
-            const uint16_t bit = static_cast<uint16_t>(0x8000u >> (x - look.left));
-            const uint8_t and_mask = (look.masks[r] & bit) ? 0xFF : 0x00;
-            const uint8_t xor_mask = (look.masks[16 + r] & bit) ? 0xFF : 0x00;
-            dst[y * pitch + x] = lut[(vram[y * SCREEN_W + x] & and_mask) ^ xor_mask];
+            const unsigned shift = static_cast<unsigned>(15 - (x - look.left)); // bit 15 leftmost
+            const auto and_mask = static_cast<uint8_t>(0u - ((and_bits >> shift) & 1u));
+            const auto xor_mask = static_cast<uint8_t>(0u - ((xor_bits >> shift) & 1u));
+            to[x] = lut[(from[x] & and_mask) ^ xor_mask];
         }
     }
 }
