@@ -1,6 +1,6 @@
 // Decoding a 320 x 200 PCX picture against a plain memcpy of its 64000 pixels, timed side by
 // side in the same run; the ratio says what the run-length decoding costs over the copy.
-#include "kavel/pcx.h"
+#include "formats/pcx.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,12 +49,12 @@ std::vector<uint8_t> make_picture() {
 void BM_PcxDecodeAgainstMemcpy(benchmark::State& state) {
     const std::vector<uint8_t> file = make_picture();
     std::vector<uint8_t> screen(64000), palette(768), from(64000, 3), to(64000);
-    kavel::pcx_header hdr{};
+    formats::pcx_header hdr{};
     using clock = std::chrono::steady_clock;
     clock::duration decode_time{}, copy_time{};
     for (auto _ : state) {
         const auto t0 = clock::now();
-        kavel::pcx_decode(file.data(), file.size(), hdr, screen.data(), palette.data());
+        formats::pcx_decode(file.data(), file.size(), hdr, screen.data(), palette.data());
         benchmark::DoNotOptimize(screen.data());
         benchmark::ClobberMemory();
         const auto t1 = clock::now();

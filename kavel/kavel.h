@@ -50,11 +50,7 @@ extern std::FILE* file;
 
 // ---- Tile sizes and the store --------------------------------------------------------------
 
-// A size the editor accepts: neither side 0, the tile within 16 bits and the 3 x 3 block
-// within 65535 bytes. Checked for the command line, F4 and loaded headers alike.
-bool tile_size_ok(uint32_t w, uint32_t h);
-
-// T_SIZE, COUNT and B_SIZE from X_SIZE and Y_SIZE (a size tile_size_ok accepted).
+// T_SIZE, COUNT and B_SIZE from X_SIZE and Y_SIZE (a size formats::tile_fits_block accepted).
 void set_sizes();
 
 // Frees the scratch tile, the store and the block (any of them may be null).

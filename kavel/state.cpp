@@ -38,12 +38,6 @@ uint16_t tx1 = 0, tx2 = 0, ty1 = 0, ty2 = 0;
 
 std::FILE* file = nullptr;
 
-bool tile_size_ok(uint32_t w, uint32_t h) {
-    if (w == 0 || h == 0 || w > 65535 || h > 65535) return false;
-    const uint64_t t = static_cast<uint64_t>(w) * h;
-    return t <= 65535 && 9 * t <= 65535;
-}
-
 void set_sizes() {
     T_SIZE = static_cast<uint16_t>(X_SIZE * Y_SIZE);
     COUNT = T_SIZE ? static_cast<uint16_t>(65535u / T_SIZE) : 0;

@@ -7,10 +7,6 @@
 
 namespace velkor {
 
-// A tile set holds at most 65535 bytes and a map at most 32767 cells (16-bit sizes).
-constexpr uint32_t TILE_STORE_MAX = 65535;
-constexpr uint32_t MAP_CELLS_MAX = 32767;
-
 extern uint16_t SBX, SBY, SCX, SCY; // window inside: SBX..SCX-1, SBY..SCY-1
 extern int16_t XPOS, YPOS;          // map column and row in the view's top-left cell
 
@@ -26,7 +22,8 @@ extern uint16_t tt, rr, mm, nn; // tile columns, rows and margins of the view
 
 void init_tile_buffer();
 void init_map_buffer();
-// Take a tile file or a map file from its bytes; a short file leaves the rest 0.
+// Take a tile file or a map file from its bytes (formats/tilefile.h, formats/mapfile.h); a
+// short file leaves the rest 0.
 void load_tile_bytes(const uint8_t* data, std::size_t n);
 void load_map_bytes(const uint8_t* data, std::size_t n);
 void free_world();

@@ -135,8 +135,9 @@ TEST_P(Decode, FillsOnlyThePicturesPlace) {
     const DecodeCase& c = GetParam();
     Bytes screen(64000 + 256, OLD); // guard bytes past the picture buffer
     Bytes pal(768, 0xAB);
-    kavel::pcx_header hdr{};
-    const bool ok = kavel::pcx_decode(c.file.data(), c.file.size(), hdr, screen.data(), pal.data());
+    formats::pcx_header hdr{};
+    const bool ok =
+        formats::pcx_decode(c.file.data(), c.file.size(), hdr, screen.data(), pal.data());
     ASSERT_EQ(ok, c.accepted);
     for (std::size_t i = 64000; i < screen.size(); i++) ASSERT_EQ(screen[i], OLD) << "guard " << i;
     screen.resize(64000);
