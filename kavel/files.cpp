@@ -47,15 +47,15 @@ void keep_header(const formats::TileHeader& head) {
     HEADER[2] = head.count;
 }
 
-// The blank tile of a rebuilt store: a square frame of colour 15 one pixel inside the tile,
-// its size taken from the width. Pixels that fall outside a low tile are left out.
-void reset_blank() {
-    std::memset(image_mem, 0, T_SIZE);
-    auto put = [](uint32_t col, uint32_t row) {
-        if (col < X_SIZE && row < Y_SIZE) image_mem[row * X_SIZE + col] = 15;
+// The blank tile of a rebuilt store in mem (zero before): a square frame of colour 15 one pixel
+// inside a w x h tile, its size taken from the width. Pixels that fall outside a low tile are
+// left out.
+void square_blank(uint8_t* mem, uint16_t w, uint16_t h) {
+    auto put = [&](uint32_t col, uint32_t row) {
+        if (col < w && row < h) mem[row * w + col] = 15;
     };
-    const uint32_t last = X_SIZE >= 2 ? X_SIZE - 2u : 0;
-    for (uint32_t i = 1; X_SIZE >= 3 && i <= last; i++) {
+    const uint32_t last = w >= 2 ? w - 2u : 0;
+    for (uint32_t i = 1; w >= 3 && i <= last; i++) {
         put(i, 1);
         put(1, i);
         put(last, i);
@@ -67,41 +67,20 @@ void reset_blank() {
 
 bool rebuild_store(uint16_t w, uint16_t h) {
     if (!formats::tile_fits_block(w, h)) return false;
-    const uint16_t old_x = X_SIZE, old_y = Y_SIZE, old_t = T_SIZE, old_count = COUNT;
-    const uint32_t old_b = B_SIZE;
-    uint8_t* const old_mem = image_mem;
-    uint8_t* const old_buf = image_buf;
-    uint8_t* const old_tmp = image_tmp;
+    // The new store is built beside the old one, which stays in use until the swap.
+    const StoreSizes sizes = store_sizes(w, h);
+    TileBuffers fresh;
+    if (!alloc_buffers(sizes, fresh)) return false;
+    square_blank(fresh.mem, w, h);
+    fill_buffers(fresh, sizes);
 
+    free_tiles();
     X_SIZE = w;
     Y_SIZE = h;
     set_sizes();
-    image_mem = image_buf = image_tmp = nullptr;
-    if (!alloc_tiles()) {
-        X_SIZE = old_x;
-        Y_SIZE = old_y;
-        T_SIZE = old_t;
-        COUNT = old_count;
-        B_SIZE = old_b;
-        image_mem = old_mem;
-        image_buf = old_buf;
-        image_tmp = old_tmp;
-        return false;
-    }
-    reset_blank();
-    fill_slots();
-
-    // Give the old buffers back the way they were obtained.
-    uint8_t* const new_mem = image_mem;
-    uint8_t* const new_buf = image_buf;
-    uint8_t* const new_tmp = image_tmp;
-    image_mem = old_mem;
-    image_buf = old_buf;
-    image_tmp = old_tmp;
-    free_tiles();
-    image_mem = new_mem;
-    image_buf = new_buf;
-    image_tmp = new_tmp;
+    image_mem = fresh.mem;
+    image_buf = fresh.buf;
+    image_tmp = fresh.tmp;
     return true;
 }
 

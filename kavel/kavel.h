@@ -50,8 +50,29 @@ extern std::FILE* file;
 
 // ---- Tile sizes and the store --------------------------------------------------------------
 
-// T_SIZE, COUNT and B_SIZE from X_SIZE and Y_SIZE (a size formats::tile_fits_block accepted).
+// T_SIZE, COUNT and B_SIZE of a w x h tile (a size formats::tile_fits_block accepted).
+struct StoreSizes {
+    uint16_t t_size, count;
+    uint32_t b_size;
+};
+StoreSizes store_sizes(uint16_t w, uint16_t h);
+
+// T_SIZE, COUNT and B_SIZE from X_SIZE and Y_SIZE.
 void set_sizes();
+
+// The scratch tile, the store and the block, as image_mem, image_buf and image_tmp hold them.
+struct TileBuffers {
+    uint8_t* mem = nullptr;
+    uint8_t* buf = nullptr;
+    uint8_t* tmp = nullptr;
+};
+
+// Allocates the three buffers for the sizes, all zero. False, with none held, when memory
+// runs out.
+bool alloc_buffers(const StoreSizes& sizes, TileBuffers& out);
+
+// Copies the scratch tile into every slot of the store and of the block.
+void fill_buffers(const TileBuffers& b, const StoreSizes& sizes);
 
 // Frees the scratch tile, the store and the block (any of them may be null).
 void free_tiles();

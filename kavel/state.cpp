@@ -38,10 +38,40 @@ uint16_t tx1 = 0, tx2 = 0, ty1 = 0, ty2 = 0;
 
 std::FILE* file = nullptr;
 
+StoreSizes store_sizes(uint16_t w, uint16_t h) {
+    StoreSizes s;
+    s.t_size = static_cast<uint16_t>(w * h);
+    s.count = s.t_size ? static_cast<uint16_t>(65535u / s.t_size) : 0;
+    s.b_size = static_cast<uint16_t>(s.t_size * s.count);
+    return s;
+}
+
 void set_sizes() {
-    T_SIZE = static_cast<uint16_t>(X_SIZE * Y_SIZE);
-    COUNT = T_SIZE ? static_cast<uint16_t>(65535u / T_SIZE) : 0;
-    B_SIZE = static_cast<uint16_t>(T_SIZE * COUNT);
+    const StoreSizes s = store_sizes(X_SIZE, Y_SIZE);
+    T_SIZE = s.t_size;
+    COUNT = s.count;
+    B_SIZE = s.b_size;
+}
+
+bool alloc_buffers(const StoreSizes& sizes, TileBuffers& out) {
+    TileBuffers b;
+    b.mem = static_cast<uint8_t*>(std::calloc(sizes.t_size ? sizes.t_size : 1, 1));
+    b.buf = static_cast<uint8_t*>(std::calloc(sizes.b_size ? sizes.b_size : 1, 1));
+    b.tmp = static_cast<uint8_t*>(std::calloc(9u * sizes.t_size + 1, 1));
+    if (!b.mem || !b.buf || !b.tmp) {
+        std::free(b.mem);
+        std::free(b.buf);
+        std::free(b.tmp);
+        return false;
+    }
+    out = b;
+    return true;
+}
+
+void fill_buffers(const TileBuffers& b, const StoreSizes& sizes) {
+    const uint32_t n = sizes.t_size ? sizes.b_size / sizes.t_size : 0;
+    for (uint32_t k = 0; k < n; k++) std::memcpy(b.buf + k * sizes.t_size, b.mem, sizes.t_size);
+    for (uint32_t k = 0; k < 9; k++) std::memcpy(b.tmp + k * sizes.t_size, b.mem, sizes.t_size);
 }
 
 void free_tiles() {
@@ -53,12 +83,12 @@ void free_tiles() {
 
 bool alloc_tiles() {
     free_tiles();
-    image_mem = static_cast<uint8_t*>(std::calloc(T_SIZE ? T_SIZE : 1, 1));
-    image_buf = static_cast<uint8_t*>(std::calloc(B_SIZE ? B_SIZE : 1, 1));
-    image_tmp = static_cast<uint8_t*>(std::calloc(9u * T_SIZE + 1, 1));
-    if (image_mem && image_buf && image_tmp) return true;
-    free_tiles();
-    return false;
+    TileBuffers b;
+    if (!alloc_buffers({T_SIZE, COUNT, B_SIZE}, b)) return false;
+    image_mem = b.mem;
+    image_buf = b.buf;
+    image_tmp = b.tmp;
+    return true;
 }
 
 void startup_blank() {
@@ -77,9 +107,7 @@ void startup_blank() {
 }
 
 void fill_slots() {
-    const uint16_t n = store_tiles();
-    for (uint32_t k = 0; k < n; k++) std::memcpy(image_buf + k * T_SIZE, image_mem, T_SIZE);
-    for (uint32_t k = 0; k < 9; k++) std::memcpy(image_tmp + k * T_SIZE, image_mem, T_SIZE);
+    fill_buffers({image_mem, image_buf, image_tmp}, {T_SIZE, COUNT, B_SIZE});
 }
 
 uint16_t store_tiles() {
