@@ -15,8 +15,6 @@
 
 namespace kavel {
 
-uint16_t HEADER[3] = {0, 0, 0};
-
 namespace {
 
 constexpr std::size_t NAME_BYTES = 20; // 19 characters and the terminating 0

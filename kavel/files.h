@@ -2,12 +2,11 @@
 // itself is formats/tilefile.h.
 #pragma once
 
+#include "kavel/kavel.h"
+
 #include <cstdint>
 
 namespace kavel {
-
-// The header of the tile file last written or read: width, height, number of tiles.
-extern uint16_t HEADER[3];
 
 void save_font();
 void load_font();

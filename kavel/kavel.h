@@ -1,6 +1,8 @@
 // KAVEL, the tile editor: the state every part of it shares, and its functions.
 #pragma once
 
+#include "formats/pcx.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -44,6 +46,22 @@ extern uint16_t bx, by; // canvas column and row last hit by work_edit (255: non
 extern uint16_t aa, bb, cc, dd;     // sheet tiles across, rows shown, width, height
 extern uint16_t ee, ff, gg, hh;     // board cells across and down, board margins
 extern uint16_t tx1, tx2, ty1, ty2; // board bounds
+
+// ---- Cutting -------------------------------------------------------------------------------
+
+extern uint8_t* cap_tiles;        // the captured rectangle, (IX_SIZE + 1) x (IY_SIZE + 1)
+extern uint16_t XT, YT, XXT, YYT; // the selection: top-left corner, right and bottom edge
+extern uint16_t IX_SIZE, IY_SIZE; // XXT - XT and YYT - YT at the capture
+extern int16_t sta;               // 1 while a selection is dragged
+extern uint16_t iz;               // 1 while cap_tiles holds the rectangle of the last drag
+
+// ---- Files ---------------------------------------------------------------------------------
+
+// The header of the tile file last written or read: width, height, number of tiles.
+extern uint16_t HEADER[3];
+
+// The header of the last PCX file decoded.
+extern formats::pcx_header header;
 
 // The one stream every file command uses, opened and closed within the command.
 extern std::FILE* file;

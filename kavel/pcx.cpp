@@ -18,8 +18,6 @@
 
 namespace kavel {
 
-formats::pcx_header header{};
-
 namespace {
 
 // The listing shows a name in the width of a DOS name, so that it keeps clear of the size.

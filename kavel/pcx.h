@@ -2,14 +2,11 @@
 // and the copy of the picture to the screen. The file itself is formats/pcx.h.
 #pragma once
 
-#include "formats/pcx.h"
+#include "kavel/kavel.h"
 
 #include <cstdint>
 
 namespace kavel {
-
-// The header of the last PCX file decoded.
-extern formats::pcx_header header;
 
 void read_putpcx();
 void read_pcx(const char* name);

@@ -1,4 +1,4 @@
-// The editor's shared state and the rules for tile sizes and the store.
+// The editor's shared state, and the sizes and buffers of its store.
 #include "kavel/kavel.h"
 
 #include <cstdlib>
@@ -36,6 +36,14 @@ uint16_t aa = 0, bb = 0, cc = 0, dd = 0;
 uint16_t ee = 0, ff = 0, gg = 0, hh = 0;
 uint16_t tx1 = 0, tx2 = 0, ty1 = 0, ty2 = 0;
 
+uint8_t* cap_tiles = nullptr;
+uint16_t XT = 0, YT = 0, XXT = 0, YYT = 0;
+uint16_t IX_SIZE = 0, IY_SIZE = 0;
+int16_t sta = 0;
+uint16_t iz = 0;
+
+uint16_t HEADER[3] = {0, 0, 0};
+formats::pcx_header header{};
 std::FILE* file = nullptr;
 
 StoreSizes store_sizes(uint16_t w, uint16_t h) {

@@ -11,19 +11,6 @@
 
 namespace velkor {
 
-uint16_t SBX = 6, SBY = 10, SCX = 262, SCY = 162;
-int16_t XPOS = 0, YPOS = 0;
-
-uint16_t MX_SIZE = 0, MY_SIZE = 0, MAP_SIZE = 0;
-uint16_t* MAP_BUFFER = nullptr;
-uint16_t M_HEADER[2];
-
-uint16_t TX_SIZE = 0, TY_SIZE = 0, COUNT = 0, TILE_SIZE = 0;
-uint8_t* TILE_BUFFER = nullptr;
-uint16_t T_HEADER[3];
-
-uint16_t tt = 0, rr = 0, mm = 0, nn = 0;
-
 void init_tile_buffer() {
     delete[] TILE_BUFFER;
     // A tile of no pixels, or of more than the store can hold, leaves no tiles at all; a
