@@ -12,38 +12,14 @@ namespace {
 
 // A picture of the kind tiles are cut from: flat areas (runs) with detail (literals).
 std::vector<uint8_t> make_picture() {
-    std::vector<uint8_t> f(128, 0);
-    f[0] = 10;
-    f[1] = 5;
-    f[2] = 1;
-    f[3] = 8;
-    f[8] = 319 & 0xFF;
-    f[9] = 319 >> 8;
-    f[10] = 199;
-    f[65] = 1;
-    f[66] = 320 & 0xFF;
-    f[67] = 320 >> 8;
-    for (int y = 0; y < 200; y++) {
-        std::vector<uint8_t> row(320);
+    std::vector<uint8_t> pixels(64000), palette(768);
+    for (int y = 0; y < 200; y++)
         for (int x = 0; x < 320; x++)
-            row[static_cast<std::size_t>(x)] =
+            pixels[static_cast<std::size_t>(y * 320 + x)] =
                 (x / 16 + y / 16) % 3 == 0 ? static_cast<uint8_t>(x * 7 + y * 13)
                                            : static_cast<uint8_t>(32 + (x / 16 + y / 16) % 90);
-        for (std::size_t i = 0; i < row.size();) {
-            std::size_t n = 1;
-            while (i + n < row.size() && row[i + n] == row[i] && n < 63) n++;
-            if (n > 1 || row[i] >= 0xC0) {
-                f.push_back(static_cast<uint8_t>(0xC0 | n));
-                f.push_back(row[i]);
-            } else {
-                f.push_back(row[i]);
-            }
-            i += n;
-        }
-    }
-    f.push_back(12);
-    for (int i = 0; i < 768; i++) f.push_back(static_cast<uint8_t>(i));
-    return f;
+    for (std::size_t i = 0; i < palette.size(); i++) palette[i] = static_cast<uint8_t>(i);
+    return formats::encode_pcx(320, 200, pixels.data(), palette.data());
 }
 
 void BM_PcxDecodeAgainstMemcpy(benchmark::State& state) {
