@@ -46,6 +46,10 @@ constexpr uint16_t PCX_SIDE_MAX = 32767; // x2 and y2 are signed words
 // width or height.
 bool pcx_decode(const uint8_t* data, std::size_t size, pcx_header& hdr, uint8_t* screen,
                 uint8_t* palette);
+// The same, a byte at a time: the first decoder, kept as the reference the fast one is compared
+// with (tests, differential fuzzing).
+bool pcx_decode_reference(const uint8_t* data, std::size_t size, pcx_header& hdr, uint8_t* screen,
+                          uint8_t* palette);
 
 // An 8-bit run-length PCX of width x height pixels (row by row) and a palette of 768 bytes of
 // 8-bit channels (the palette file's layout). Rows are padded to an even byte count; runs never
