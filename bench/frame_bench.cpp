@@ -65,7 +65,8 @@ void compose_frame(int16_t& k) {
 void BM_FrameAgainstMemcpy(benchmark::State& state) {
     make_world();
     int16_t k = 0;
-    time_against_memcpy(state, FRAME_BYTES, [] {}, [&k] { compose_frame(k); });
+    time_against_memcpy(
+        state, FRAME_BYTES, [] {}, [&k] { compose_frame(k); });
 }
 SIDE_BY_SIDE(BM_FrameAgainstMemcpy);
 

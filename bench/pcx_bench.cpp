@@ -38,7 +38,8 @@ struct Decode {
 
 template <Decoder decoder> void BM_pcx_decode_vs_memcpy(benchmark::State& state) {
     Decode decode(decoder);
-    time_against_memcpy(state, 64000, [] {}, decode);
+    time_against_memcpy(
+        state, 64000, [] {}, decode);
     state.counters["file_bytes"] = static_cast<double>(decode.file.size());
 }
 void BM_pcx_decode_vs_memcpy_fast(benchmark::State& state) {
@@ -56,7 +57,8 @@ void BM_pcx_decode_vs_sdl_image(benchmark::State& state) {
     time_side_by_side(
         state, [] {}, decode,
         [&] {
-            SDL_RWops* rw = SDL_RWFromConstMem(decode.file.data(), static_cast<int>(decode.file.size()));
+            SDL_RWops* rw =
+                SDL_RWFromConstMem(decode.file.data(), static_cast<int>(decode.file.size()));
             SDL_Surface* s = rw ? IMG_LoadPCX_RW(rw) : nullptr;
             loaded = loaded && s;
             benchmark::DoNotOptimize(s);

@@ -54,5 +54,5 @@ inline double smallest(const std::vector<double>& v) {
 }
 
 // Ten repetitions, reported as mean, median, minimum and spread.
-#define SIDE_BY_SIDE(fn)                                                                          \
+#define SIDE_BY_SIDE(fn)                                                                           \
     BENCHMARK(fn)->Repetitions(10)->ComputeStatistics("min", smallest)->ReportAggregatesOnly(true)

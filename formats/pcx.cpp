@@ -125,7 +125,8 @@ void pcx_decode_rows(PcxDecoder& d) {
         }
         if (!in_place) std::memcpy(d.row, buf, static_cast<std::size_t>(cols));
         if (overflow_end > stride)
-            std::memcpy(d.row + stride, buf + stride, static_cast<std::size_t>(overflow_end - stride));
+            std::memcpy(d.row + stride, buf + stride,
+                        static_cast<std::size_t>(overflow_end - stride));
         d.row += PCX_VIEW_W;
         d.y++;
     }

@@ -32,18 +32,19 @@ void convert_row_plain(const uint8_t* __restrict src, uint32_t* __restrict dst, 
 
 #ifdef TEGEL_X86
 // Four indices of one little-endian word, the first in the lowest lane.
-__attribute__((target("avx2"), always_inline)) inline __m128i four_colours(const uint32_t* __restrict lut,
-                                                                           uint32_t four) {
+__attribute__((target("avx2"), always_inline)) inline __m128i
+four_colours(const uint32_t* __restrict lut, uint32_t four) {
     const __m128i ab = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(lut[four & 0xFF])),
                                         static_cast<int>(lut[(four >> 8) & 0xFF]), 1);
-    const __m128i cd = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(lut[(four >> 16) & 0xFF])),
-                                        static_cast<int>(lut[four >> 24]), 1);
+    const __m128i cd =
+        _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(lut[(four >> 16) & 0xFF])),
+                         static_cast<int>(lut[four >> 24]), 1);
     return _mm_unpacklo_epi64(ab, cd);
 }
 
 __attribute__((target("avx2"))) void convert_row_avx2(const uint8_t* __restrict src,
-                                                       uint32_t* __restrict dst, int w,
-                                                       const uint32_t* __restrict lut) {
+                                                      uint32_t* __restrict dst, int w,
+                                                      const uint32_t* __restrict lut) {
     int x = 0;
     for (; x + 16 <= w; x += 16) {
         uint32_t four[4];
@@ -74,8 +75,7 @@ void palette_argb(const uint8_t* dac, uint32_t* lut) {
 
 void convert_indices_plain(const uint8_t* src, int src_pitch, uint32_t* dst, int dst_pitch, int w,
                            int h, const uint32_t* lut) {
-    for (int y = 0; y < h; y++)
-        convert_row_plain(src + y * src_pitch, dst + y * dst_pitch, w, lut);
+    for (int y = 0; y < h; y++) convert_row_plain(src + y * src_pitch, dst + y * dst_pitch, w, lut);
 }
 
 void convert_indices_avx2(const uint8_t* src, int src_pitch, uint32_t* dst, int dst_pitch, int w,

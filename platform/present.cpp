@@ -126,14 +126,16 @@ void draw_cursor(const CursorLook& look, const uint8_t* vram, const uint32_t* lu
     // Screen mask ANDs, cursor mask XORs the pixel's index: 1/0 keeps it, 0/0 gives 0,
     // 0/1 gives 255, 1/1 inverts.
     for (int y = y0; y < y1; y++) {
-        const unsigned and_bits = look.masks[y - look.top], xor_bits = look.masks[16 + y - look.top];
+        const unsigned and_bits = look.masks[y - look.top],
+                       xor_bits = look.masks[16 + y - look.top];
         const uint8_t* from = vram + y * SCREEN_W;
         uint32_t* to = dst + y * pitch;
         for (int x = x0; x < x1; x++) {
             const unsigned shift = static_cast<unsigned>(15 - (x - look.left)); // bit 15 leftmost
-            const auto and_mask = static_cast<uint8_t>(0u - ((and_bits >> shift) & 1u));
-            const auto xor_mask = static_cast<uint8_t>(0u - ((xor_bits >> shift) & 1u));
-            to[x] = lut[(from[x] & and_mask) ^ xor_mask];
+            // Whole words: a byte-wide step would wait for the last pixel's lookup.
+            const uint32_t and_mask = 0xFFu & (0u - ((and_bits >> shift) & 1u));
+            const uint32_t xor_mask = 0xFFu & (0u - ((xor_bits >> shift) & 1u));
+            to[x] = lut[(uint32_t{from[x]} & and_mask) ^ xor_mask];
         }
     }
 }

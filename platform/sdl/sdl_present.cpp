@@ -58,8 +58,8 @@ bool renderer_has_gpu(SDL_Renderer* renderer) {
     const unsigned char* name = get_string ? get_string(GL_RENDERER_NAME) : nullptr;
     if (!name) return true;
     const char* n = reinterpret_cast<const char*>(name);
-    return !std::strstr(n, "llvmpipe") && !std::strstr(n, "softpipe") && !std::strstr(n, "swrast") &&
-           !std::strstr(n, "Software");
+    return !std::strstr(n, "llvmpipe") && !std::strstr(n, "softpipe") &&
+           !std::strstr(n, "swrast") && !std::strstr(n, "Software");
 }
 
 void upload_areas(SDL_Texture* texture, const uint32_t* argb, const ScreenRect* areas, int n) {

@@ -172,8 +172,8 @@ void expect_as_reference(const Bytes& file, const std::string& what) {
                                                       ref_pal.data());
     ASSERT_EQ(fast_ok, ref_ok) << what;
     for (std::size_t i = 0; i < fast.size(); i++)
-        ASSERT_EQ(fast[i], ref[i]) << what << ": byte " << i << " (" << i % 320 << ", " << i / 320
-                                   << ")";
+        ASSERT_EQ(fast[i], ref[i])
+            << what << ": byte " << i << " (" << i % 320 << ", " << i / 320 << ")";
     EXPECT_EQ(fast_pal, ref_pal) << what;
     EXPECT_EQ(std::memcmp(&fast_hdr, &ref_hdr, sizeof fast_hdr), 0) << what;
 }
@@ -200,11 +200,13 @@ TEST(DecodeRandom, AgreesWithTheReference) {
         const unsigned count_share = 1 + rng() % 8; // in eighths
         for (uint8_t& b : data) {
             b = static_cast<uint8_t>(rng());
-            if (rng() % 8 < count_share) b |= 0xC0;
-            else b &= 0xBF;
+            if (rng() % 8 < count_share)
+                b |= 0xC0;
+            else
+                b &= 0xBF;
         }
-        Bytes file = pcx_header_bytes(0, 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1),
-                                      nubi);
+        Bytes file =
+            pcx_header_bytes(0, 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1), nubi);
         file.insert(file.end(), data.begin(), data.end());
         expect_as_reference(file, "file " + std::to_string(n) + " (" + std::to_string(w) + " x " +
                                       std::to_string(h) + ", " + std::to_string(nubi) +
