@@ -8,7 +8,7 @@
 namespace kavel {
 
 void play_file(const char* str) {
-    file = dos_open_read(str);
+    file = dos_open_quiet(str); // a sound effect, not a file action to report
     if (!file) return;
     uint8_t b[23] = {}; // a short file leaves the rest 0
     (void)std::fread(b, 1, sizeof b, file);

@@ -204,8 +204,9 @@ start() {
   (cd "$win" && exec env -u TEGEL_PLATFORM -u TEGEL_SCRIPT -u TEGEL_ASPECT -u TEGEL_FULLSCREEN \
     TEGEL_SCALE=2 "$1" >"$win/.out" 2>"$win/.err") &
   prog_pid=$!
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tegel$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window named Tegel for $(basename "$1")"
+  title="$(basename "$1" | tr a-z A-Z) - $(basename "$(dirname "$win")")/$(basename "$win")"
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -n1)
+  [ -n "$wid" ] || fail "no window titled '$title'"
   last_x=-1 last_y=-1
   sleep 0.5 # the program draws its screen
 }

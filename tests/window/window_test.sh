@@ -48,8 +48,8 @@ start_probe() {
   (cd "$work" && exec env -u TEGEL_PLATFORM -u TEGEL_ASPECT -u TEGEL_FULLSCREEN "$@" \
     "$probe" >"$work/out" 2>"$work/err") &
   probe_pid=$!
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tegel$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window named Tegel"
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^[A-Z]* - ' 2>/dev/null | head -n1)
+  [ -n "$wid" ] || fail "no window titled 'TEGEL - folder'"
   mark=0
   expect "ready"
 }
