@@ -88,7 +88,7 @@ bool dos_save(const char* name, const void* data, std::size_t size) {
         pc_report("could not save " + typed + ": " + why);
         return false;
     }
-    pc_report("saved " + typed + " (" + std::to_string(size) + " bytes)");
+    pc_report("saved " + typed + " (" + std::to_string(size) + (size == 1 ? " byte)" : " bytes)"));
     return true;
 }
 
