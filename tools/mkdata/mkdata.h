@@ -19,8 +19,6 @@ using Palette = std::array<Rgb, 256>;
 // Byte helpers (io.cpp).
 void put16(Bytes& out, uint16_t v);
 Bytes palette_bytes(const Palette& p);
-// Writes data to dir/name; on failure prints why and returns false.
-bool write_file(const std::string& dir, const std::string& name, const Bytes& data);
 
 // First index of each ramp in the shared palette layout (palette.cpp). Ramps are eight entries,
 // dark to light, except where noted. The walk-test world and the sample picture use only
