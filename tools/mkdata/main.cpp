@@ -15,9 +15,10 @@ int main(int argc, char** argv) {
     CLI::App app{"Writes the default and demo data files of the Tegel suite into a folder. Files "
                  "that are already there (in any case of their names) are kept."};
     std::string dir;
-    bool anew = false;
+    bool anew = false, icons = false;
     app.add_option("DIR", dir, "the folder (created when missing)")->required();
     app.add_flag("-f,--force", anew, "write every file anew, replacing the ones that are there");
+    app.add_flag("--icons", icons, "write the programs' icons (PNG) instead of the data");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -34,17 +35,22 @@ int main(int argc, char** argv) {
     using namespace mkdata;
     std::vector<NamedFile> files;
     try {
-        files = {
-            {"PALETTE.PLT", palette_bytes(editor_palette())},
-            {"ENG.FNT", font_file()},
-            {"MOUSE.FNT", cursor_file()},
-            {"sound.snd", sound_file()},
-            {"sprite.plt", palette_bytes(world_palette())},
-            {"tree.pat", tile_file()},
-            {"tree.map", map_file()},
-            {"SAMPLE.PCX", pcx_file()},
-        };
-        for (NamedFile& hero : hero_files()) files.push_back(std::move(hero));
+        if (icons) {
+            files = icon_files();
+            anew = true;
+        } else {
+            files = {
+                {"PALETTE.PLT", palette_bytes(editor_palette())},
+                {"ENG.FNT", font_file()},
+                {"MOUSE.FNT", cursor_file()},
+                {"sound.snd", sound_file()},
+                {"sprite.plt", palette_bytes(world_palette())},
+                {"tree.pat", tile_file()},
+                {"tree.map", map_file()},
+                {"SAMPLE.PCX", pcx_file()},
+            };
+            for (NamedFile& hero : hero_files()) files.push_back(std::move(hero));
+        }
     } catch (const std::exception& e) {
         // A generator found its own art inconsistent (a bug here, not bad input).
         std::fprintf(stderr, "mkdata: %s\n", e.what());

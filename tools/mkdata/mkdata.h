@@ -76,4 +76,8 @@ Bytes map_file();
 std::vector<NamedFile> hero_files(); // "HERO01.IMG" .. "HERO12.IMG"
 Bytes pcx_file();                    // "SAMPLE.PCX"
 
+// The programs' icons as 64 x 64 PNG files: "tegel-kavel.png", "tegel-dorne.png",
+// "tegel-velkor.png" (icons.cpp).
+std::vector<NamedFile> icon_files();
+
 } // namespace mkdata
