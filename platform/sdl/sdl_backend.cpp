@@ -5,6 +5,7 @@
 #include "platform/pc.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_scaler.h"
 #include "platform/sdl/sdl_view.h"
 
 #include <SDL.h>
@@ -126,6 +127,7 @@ class SdlBackend final : public Backend {
         if (closed) return;
         closed = true;
         speaker.close();
+        scaler.reset();
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -287,8 +289,7 @@ class SdlBackend final : public Backend {
         }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        const SDL_Rect dst{view.x, view.y, view.w, view.h};
-        SDL_RenderCopy(renderer, texture, nullptr, &dst);
+        scaler.draw(renderer, texture, view);
         SDL_RenderPresent(renderer);
         redraw = false;
         return true;
@@ -341,6 +342,7 @@ class SdlBackend final : public Backend {
             }
             break;
         case SDL_RENDER_DEVICE_RESET: // the texture is gone with the device
+            scaler.reset();
             if (texture) SDL_DestroyTexture(texture);
             texture = make_texture();
             if (!texture) {
@@ -445,6 +447,7 @@ class SdlBackend final : public Backend {
     SDL_Texture* texture = nullptr;
     bool aspect = false;
     ViewRect view;
+    Scaler scaler;
     int out_w = 1, out_h = 1, win_w = 1, win_h = 1;
     int windowed_w = 1, windowed_h = 1; // the window's size before full screen
 
