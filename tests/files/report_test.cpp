@@ -65,48 +65,50 @@ std::size_t entries(const Session& s) {
 
 const Bytes OLD = {1, 2, 3, 4, 5, 6, 7, 8};
 
+// The pieces most cases share: saving under the program's typed name, the line a good save
+// gives, and the old file that must be there, whole, afterwards.
+void no_file(const Session& s, const Program& p) {
+    fs::remove(s.path(lower(p.file)));
+}
+void old_file(const Session& s, const Program& p) {
+    s.write(lower(p.file), OLD);
+}
+std::string save(const Program& p) {
+    return answer("F1", typed(p.file));
+}
+std::string saved_line(const Program& p) {
+    return "saved " + p.file + " (" + std::to_string(p.saved_bytes) + " bytes)";
+}
+void saved_whole(const Session& s, const Program& p) {
+    EXPECT_EQ(s.read(lower(p.file)).size(), p.saved_bytes);
+}
+void old_kept(const Session& s, const Program& p) {
+    EXPECT_EQ(s.read(lower(p.file)), OLD);
+}
+
 const std::vector<Case> CASES = {
-    {"saved", [](const Session& s, const Program& p) { fs::remove(s.path(lower(p.file))); },
-     [](const Program& p) { return answer("F1", typed(p.file)); },
-     [](const Program& p) {
-         return "saved " + p.file + " (" + std::to_string(p.saved_bytes) + " bytes)";
-     },
-     [](const Session& s, const Program& p) {
-         EXPECT_EQ(s.read(lower(p.file)).size(), p.saved_bytes);
-     },
-     ""},
-    {"replaced", [](const Session& s, const Program& p) { s.write(lower(p.file), OLD); },
-     [](const Program& p) { return answer("F1", typed(p.file)); },
-     [](const Program& p) {
-         return "saved " + p.file + " (" + std::to_string(p.saved_bytes) + " bytes)";
-     },
-     [](const Session& s, const Program& p) {
-         EXPECT_EQ(s.read(lower(p.file)).size(), p.saved_bytes);
-     },
-     ""},
-    {"full_disk", [](const Session& s, const Program& p) { s.write(lower(p.file), OLD); },
-     [](const Program& p) { return answer("F1", typed(p.file)); },
-     [](const Program& p) { return "could not save " + p.file + ": file too large"; },
-     [](const Session& s, const Program& p) { EXPECT_EQ(s.read(lower(p.file)), OLD); },
+    {"saved", no_file, save, saved_line, saved_whole, ""},
+    {"replaced", old_file, save, saved_line, saved_whole, ""},
+    {"full_disk", old_file, save,
+     [](const Program& p) { return "could not save " + p.file + ": file too large"; }, old_kept,
      // A file-size limit of 8 KB stands in for a full disk; the write fails instead of the
      // signal ending the program.
      "trap '' XFSZ; ulimit -f 16; exec"},
-    {"read_only_folder", [](const Session& s, const Program& p) { s.write(lower(p.file), OLD); },
-     [](const Program& p) { return answer("F1", typed(p.file)); },
+    {"read_only_folder", old_file, save,
      [](const Program& p) { return "could not save " + p.file + ": permission denied"; },
      [](const Session& s, const Program& p) {
          fs::permissions(s.dir(), fs::perms::owner_all);
-         EXPECT_EQ(s.read(lower(p.file)), OLD);
+         old_kept(s, p);
      },
      // root writes anywhere: the program then runs as nobody.
      std::string("chmod 0555 .; exec ") +
          (geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "")},
     {"folder_of_that_name",
      [](const Session& s, const Program& p) {
-         fs::remove(s.path(lower(p.file)));
+         no_file(s, p);
          fs::create_directory(s.path(lower(p.file)));
      },
-     [](const Program& p) { return answer("F1", typed(p.file)); },
+     save,
      [](const Program& p) {
          return "could not save " + p.file + ": " + lower(p.file) + " is a folder";
      },
