@@ -91,9 +91,18 @@ void pc_set_program_name(const char* name);
 
 // Opens an ordinary file for reading raw bytes. Returns nullptr when there is none.
 std::FILE* dos_open_read(const char* name);
+
+// Reads up to max bytes from the start of the named file (found as dos_open_read finds it)
+// into out: fewer when the file is shorter. The file is open only within the call, in stream
+// (a program's one file stream), which is null again on return. False, with out untouched,
+// when the file does not open.
+bool dos_read_file(const char* name, std::size_t max, std::vector<uint8_t>& out,
+                   std::FILE*& stream);
+bool dos_read_file(const char* name, std::size_t max, std::vector<uint8_t>& out);
 // The same without a report: for a file read as an effect (the tone file at each click), not
 // as the user's action.
-std::FILE* dos_open_quiet(const char* name);
+bool dos_read_quiet(const char* name, std::size_t max, std::vector<uint8_t>& out,
+                    std::FILE*& stream);
 
 // Writes a whole file safely: a temporary in the target's folder (through a symbolic link, in
 // the folder of the file it points to, keeping the link), every write, flush and close checked,

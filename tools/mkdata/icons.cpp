@@ -2,6 +2,8 @@
 // DORNE a patch of the map with its cell grid, VELKOR the hero standing on the world.
 #include "mkdata.h"
 
+#include "formats/bytes.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -24,7 +26,7 @@ struct Image {
 };
 
 unsigned word(const Bytes& b, size_t at) {
-    return b.at(at) | (b.at(at + 1) << 8);
+    return formats::get_word(b.data(), b.size(), at);
 }
 
 void write_png(png_structp png, png_bytep data, png_size_t n) {

@@ -16,8 +16,7 @@ struct Rgb {
 };
 using Palette = std::array<Rgb, 256>;
 
-// Byte helpers (io.cpp).
-void put16(Bytes& out, uint16_t v);
+// Byte helpers (io.cpp). The files themselves are encoded by formats/.
 Bytes palette_bytes(const Palette& p);
 
 // First index of each ramp in the shared palette layout (palette.cpp). Ramps are eight entries,
