@@ -12,11 +12,7 @@
 #include <new>
 
 reco win[WIN_MAX];
-#ifdef TEGEL_VARIANT_DORNE
-uint16_t win_num = 0;
-#else
 int16_t win_num = 0;
-#endif
 
 namespace {
 

@@ -11,11 +11,7 @@ struct reco {
 
 constexpr int WIN_MAX = 5;
 extern reco win[WIN_MAX];
-#ifdef TEGEL_VARIANT_DORNE
-extern uint16_t win_num;
-#else
-extern int16_t win_num;
-#endif
+extern int16_t win_num; // open windows, 0 to WIN_MAX: the index of the next free record
 
 // Misuse (a sixth window, closing with none open, a failed allocation, an inverted rectangle,
 // a saved area above 32767 pixels) is refused and leaves the screen unchanged. A refused open
