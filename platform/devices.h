@@ -36,7 +36,7 @@ Backend& backend();
 // ---- Mouse ---------------------------------------------------------------------------------
 
 // Moves the pointer to driver units (x in half pixels), clamped to the ranges of services 7, 8.
-void mouse_host_move(int x, int y);
+void mouse_host_move(int64_t x, int64_t y);
 void mouse_host_buttons(uint16_t bits);
 void mouse_driver_pos(int& x, int& y);
 
