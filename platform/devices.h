@@ -33,6 +33,19 @@ struct Backend {
 // The backend chosen by TEGEL_PLATFORM (created on first use).
 Backend& backend();
 
+// ---- Power-on state and ending, for in-process tests and fuzz targets ----------------------
+
+// Each device as the PC starts: text mode, a zero framebuffer and a black DAC; no mouse driver
+// reset yet, the pointer in the middle, no button down; an empty BIOS queue and the BIOS's
+// keyboard handler. pc_reset (platform/headless/headless.h) calls them all.
+void video_power_on();
+void mouse_power_on();
+void keyboard_power_on();
+
+// With a hook set, pc_exit flushes standard output and calls hook(status) instead of ending
+// the process; the hook must not return (it throws). nullptr ends the process again.
+void pc_exit_hook(void (*hook)(int status));
+
 // ---- Mouse ---------------------------------------------------------------------------------
 
 // Moves the pointer to driver units (x in half pixels), clamped to the ranges of services 7, 8.

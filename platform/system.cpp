@@ -16,6 +16,7 @@ namespace {
 
 std::unique_ptr<Backend> chosen;
 bool shut_down = false;
+void (*exit_hook)(int) = nullptr;
 
 void shutdown_backend() {
     if (chosen && !shut_down) {
@@ -72,9 +73,14 @@ void pc_clrscr() {
     if (isatty(fileno(stdout))) pc_cputs("\x1b[2J\x1b[H");
 }
 
+void pc_exit_hook(void (*hook)(int status)) {
+    exit_hook = hook;
+}
+
 void pc_exit(int status) {
     key_restore_bios(); // the BIOS's keyboard handling works again, however we end
     std::fflush(stdout);
+    if (exit_hook) exit_hook(status); // does not return
     shutdown_backend();
     std::exit(status);
 }

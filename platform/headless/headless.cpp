@@ -81,6 +81,7 @@ class Headless final : public Backend {
         if (kind == Sync::KeyRead) need = Need::None; // a blocking read runs the script on
         if (need != Need::None) return;
 
+        if (pos >= cmds.size() && endless && kind != Sync::KeyRead) return;
         if (pos >= cmds.size() && (pass || kind == Sync::KeyRead)) {
             // Keys typed ahead are still the script's input: give the program passes to read
             // them, but not forever.
@@ -118,6 +119,20 @@ class Headless final : public Backend {
         cmds = std::move(parsed);
         pos = 0;
         need = Need::None;
+        endless = false;
+        passes_with_keys_left = 0;
+    }
+
+    void reset() {
+        cmds.clear();
+        pos = 0;
+        need = Need::None;
+        endless = true;
+        passes_left = 0;
+        passes_with_keys_left = 0;
+        now = clock_target = 0;
+        buttons = 0;
+        tone(0);
     }
 
   private:
@@ -201,6 +216,7 @@ class Headless final : public Backend {
     std::vector<ScriptCommand> cmds;
     std::size_t pos = 0;
     Need need = Need::None;
+    bool endless = false; // no script: input points return at once (pc_reset)
     int64_t passes_left = 0;
     int passes_with_keys_left = 0;
     uint64_t now = 0, clock_target = 0;
@@ -215,10 +231,30 @@ std::unique_ptr<Backend> make_headless_backend() {
     return std::make_unique<Headless>();
 }
 
-void headless_use_script(const std::string& text) {
+namespace {
+
+Headless& headless_instance() {
     if (!instance) {
-        setenv("TEGEL_PLATFORM", "headless", 0);
+        setenv("TEGEL_PLATFORM", "headless", 1);
         backend();
     }
-    if (instance) instance->use_script(text);
+    if (!instance) {
+        std::fputs("headless: another backend was chosen before\n", stderr);
+        std::abort();
+    }
+    return *instance;
+}
+
+} // namespace
+
+void pc_reset() {
+    Headless& h = headless_instance();
+    video_power_on();
+    mouse_power_on();
+    keyboard_power_on();
+    h.reset();
+}
+
+void headless_use_script(const std::string& text) {
+    headless_instance().use_script(text);
 }

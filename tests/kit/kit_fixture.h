@@ -11,10 +11,6 @@
 
 using Screen = std::vector<uint8_t>;
 
-// Selects the headless backend with a script that allows a great many mouse polls, and makes
-// the backend exist, before the first test touches the platform.
-void ensure_platform();
-
 class KitTest : public ::testing::Test {
   protected:
     void SetUp() override;
