@@ -6,6 +6,7 @@
 #include "platform/devices.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "tests/support/screen_check.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,10 @@ void KitTest::TearDown() {
 
 Screen screen() {
     return Screen(pc_vram, pc_vram + SCREEN_BYTES);
+}
+
+::testing::AssertionResult screen_is(const Screen& want) {
+    return same_screen(screen(), want, pc_dac());
 }
 
 void fill_pattern() {

@@ -19,6 +19,8 @@ class KitTest : public ::testing::Test {
 
 // The framebuffer as it is now, and a pattern where neighbouring pixels differ.
 Screen screen();
+// Whether the framebuffer is want; a failure says where it differs (see same_screen).
+::testing::AssertionResult screen_is(const Screen& want);
 void fill_pattern();
 uint8_t pixel(int x, int y);
 uint8_t& at(Screen& s, int x, int y);
