@@ -20,6 +20,10 @@ extern int16_t win_num; // open windows, 0 to WIN_MAX: the index of the next fre
 void open_window(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void close_window();
 
+// For in-process runs that end a program part-way (fuzz targets): forgets every open window
+// and refused open, freeing the saved areas and drawing nothing.
+void drop_windows();
+
 // Reads one line into str (size bytes including the terminating 0), echoing it at (x, y).
 // Keys beyond the buffer are ignored, apart from Backspace and Enter.
 void eng_get(int16_t x, int16_t y, char* str, uint8_t color, std::size_t size);
