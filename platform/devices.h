@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // ---- Backend -------------------------------------------------------------------------------
@@ -30,8 +31,13 @@ struct Backend {
     virtual void shutdown() {}
 };
 
-// The backend chosen by TEGEL_PLATFORM (created on first use).
+// The backend, created on first use by make_backend.
 Backend& backend();
+
+// Creates the backend of this executable. Each executable links exactly one definition:
+// backend_sdl (the programs: TEGEL_PLATFORM=headless selects the script backend, otherwise a
+// window) or backend_headless (tests and fuzz targets: the script backend, never a window).
+std::unique_ptr<Backend> make_backend();
 
 // ---- Power-on state and ending, for in-process tests and fuzz targets ----------------------
 

@@ -1,8 +1,6 @@
 // Speaker, timer, console and program exit, and the choice of backend.
 #include "platform/devices.h"
-#include "platform/headless/headless.h"
 #include "platform/pc.h"
-#include "platform/sdl/sdl_backend.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,11 +27,7 @@ void shutdown_backend() {
 
 Backend& backend() {
     if (!chosen) {
-        const char* which = std::getenv("TEGEL_PLATFORM");
-        if (which && std::string(which) == "headless")
-            chosen = make_headless_backend();
-        else
-            chosen = make_sdl_backend();
+        chosen = make_backend();
         std::atexit(shutdown_backend);
     }
     return *chosen;
