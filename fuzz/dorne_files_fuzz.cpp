@@ -3,7 +3,8 @@
 // scrolled and pointed at. Input: two bytes giving the length of the tile file, then the tile
 // file, then the map file.
 #include "dorne/dorne.h"
-#include "dorne/mapfile.h"
+#include "formats/mapfile.h"
+#include "formats/tilefile.h"
 #include "fuzz/fuzz_file.h"
 #include "fuzz/headless_run.h"
 #include "kit/window.h"
@@ -45,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                     });
     if (status != 86) std::abort(); // the editor ends only where the script ends
     // Each file the loaders accept was loaded: its sizes are the editor's now.
-    dorne::TileStore t;
-    if (dorne::parse_tile_file(data + 2, first, t) &&
+    formats::TileSet t;
+    if (formats::parse_tile_file(data + 2, first, t) &&
         (dorne::TX_SIZE != t.width || dorne::TY_SIZE != t.height || dorne::COUNT != t.count))
         std::abort();
-    dorne::MapStore m;
-    if (dorne::parse_map_file(data + 2 + first, size - 2 - first, m) &&
+    formats::MapData m;
+    if (formats::parse_map_file(data + 2 + first, size - 2 - first, m) &&
         (dorne::MX_SIZE != m.width || dorne::MY_SIZE != m.height))
         std::abort();
     drop_windows();

@@ -2,9 +2,9 @@
 // the first, which rebuilds the store at its tile size, F3 appends the second at the block
 // position, and F10 shows the sheet from the store. Input: two bytes giving the length of the
 // first file, then the first file, then the second.
+#include "formats/tilefile.h"
 #include "fuzz/fuzz_file.h"
 #include "fuzz/headless_run.h"
-#include "kavel/files.h"
 #include "kavel/kavel.h"
 #include "kit/window.h"
 
@@ -31,9 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                     });
     if (status != 86) std::abort(); // the editor ends only where the script ends
     // F2 took the first file's tile size when it has one the editor accepts; F3 keeps it.
-    uint16_t head[3];
-    if (kavel::parse_tile_header(data + 2, first, head) && kavel::tile_size_ok(head[0], head[1]) &&
-        (kavel::X_SIZE != head[0] || kavel::Y_SIZE != head[1]))
+    formats::TileHeader head;
+    if (formats::parse_tile_header(data + 2, first, head) &&
+        formats::tile_fits_block(head.width, head.height) &&
+        (kavel::X_SIZE != head.width || kavel::Y_SIZE != head.height))
         std::abort();
     std::free(kavel::pcx_screen);
     kavel::pcx_screen = nullptr;
