@@ -2,20 +2,12 @@
 #include "kit/grplib.h"
 #include "kit/widgets.h"
 
-namespace {
-
-int16_t at(int v) {
-    return static_cast<int16_t>(v);
-} // 16-bit screen arithmetic
-
-} // namespace
-
 // A raised panel: light top and left edges, dark bottom and right edges.
 void box_win(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t color) {
-    box_fill(at(x1 + 1), at(y1 + 1), at(x2 - 1), at(y2 - 1), static_cast<uint8_t>(color));
+    box_fill(s16(x1 + 1), s16(y1 + 1), s16(x2 - 1), s16(y2 - 1), static_cast<uint8_t>(color));
     draw_box(x1, y1, x2, y2, 0);
-    line_x(x1, y1, at(x2 - 1), 15);
-    line_y(x1, y1, at(y2 - 1), 15);
+    line_x(x1, y1, s16(x2 - 1), 15);
+    line_y(x1, y1, s16(y2 - 1), 15);
 }
 
 // A button with a black outer frame.
@@ -25,6 +17,6 @@ void draw_icon(int16_t x, int16_t y, int16_t ch) {
 
 void color_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t color) {
     draw_box(x1, y1, x2, y2, 0);
-    draw_box(at(x1 + 1), at(y1 + 1), at(x2 - 1), at(y2 - 1), 15);
-    box_fill(at(x1 + 2), at(y1 + 2), at(x2 - 2), at(y2 - 2), color);
+    draw_box(s16(x1 + 1), s16(y1 + 1), s16(x2 - 1), s16(y2 - 1), 15);
+    box_fill(s16(x1 + 2), s16(y1 + 2), s16(x2 - 2), s16(y2 - 2), color);
 }

@@ -100,3 +100,5 @@ void compose_argb(uint32_t* dst, int pitch);
 bool picture_changed();
 // Writes the composed picture as a 320x200 RGB PNG. Returns false on failure.
 bool write_screenshot_png(const std::string& path);
+// Writes 320x200 pixels of RGB (three bytes a pixel, row by row) as a PNG.
+bool write_rgb_png(const std::string& path, const uint8_t* rgb);

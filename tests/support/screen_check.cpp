@@ -1,6 +1,6 @@
 #include "tests/support/screen_check.h"
 
-#include <png.h>
+#include "platform/devices.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -35,16 +35,7 @@ std::vector<uint8_t> rgb_of(const std::vector<uint8_t>& px, const uint8_t* dac) 
 }
 
 bool write_png(const fs::path& path, const std::vector<uint8_t>& px, const uint8_t* dac) {
-    const std::vector<uint8_t> rgb = rgb_of(px, dac);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = W;
-    image.height = H;
-    image.format = PNG_FORMAT_RGB;
-    const bool ok =
-        png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), W * 3, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
+    return write_rgb_png(path.string(), rgb_of(px, dac).data());
 }
 
 // SUITE.TEST of the running test, as a file name (parameterised names hold '/').
