@@ -266,4 +266,25 @@ TEST_F(Devices, ResetGivesThePowerOnStateAndInputPointsNeverEnd) {
     EXPECT_EQ(r.bx, 0);
 }
 
+struct Ended {
+    int status;
+};
+
+// In-process runs (the fuzz targets) end where the program would end, and go on afterwards.
+TEST_F(Devices, ExitHookEndsARunWithoutEndingTheProcess) {
+    headless_use_script("move 10 10\n");
+    pc_exit_hook([](int status) { throw Ended{status}; });
+    int status = -1, seen_x = -1;
+    try {
+        for (;;) seen_x = call(3).cx; // the second poll finds the script used up
+    } catch (const Ended& e) {
+        status = e.status;
+    }
+    pc_exit_hook(nullptr);
+    EXPECT_EQ(status, 86);
+    EXPECT_EQ(seen_x, 20) << "the script's move was seen before the end";
+    pc_reset(); // and the next run starts afresh
+    EXPECT_EQ(call(3).cx, 320);
+}
+
 } // namespace
