@@ -84,10 +84,10 @@ void pc_set_program_name(const char* name);
 
 // Every open and save follows one rule for names (platform/dosfs.h): an ordinary file that
 // matches exactly, else the first that matches without regard to case (the lower-case spelling
-// first, then byte order); folders and other non-files never match. Names DOS refused (control characters, the characters DOS never
-// allowed) are refused without touching anything. Each open and save is reported in one line
-// (standard error, and the window title for a few seconds); a file missing while the program
-// starts says where the default data comes from.
+// first, then byte order); folders and other non-files never match. Names DOS refused (control
+// characters, the characters DOS never allowed) are refused without touching anything. Each open
+// and save is reported in one line (standard error, and the window title for a few seconds); a file
+// missing while the program starts says where the default data comes from.
 
 // Opens an ordinary file for reading raw bytes. Returns nullptr when there is none.
 std::FILE* dos_open_read(const char* name);
