@@ -39,7 +39,7 @@ start_xvfb "$work" >/dev/null || { echo "Xvfb did not start" >&2; cat "$work/xvf
 (cd "$work" && exec env -u TEGEL_PLATFORM -u TEGEL_SCRIPT -u TEGEL_ASPECT -u TEGEL_FULLSCREEN \
   TEGEL_SCALE=2 "$program" >"$work/out" 2>"$work/err") &
 prog_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tegel$' | head -n1) ||
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^[A-Z]* - ' | head -n1) ||
   { echo "no window appeared" >&2; cat "$work/err" >&2; exit 1; }
 sleep 2 # start-up (renderer, first frames) is not what is measured
 

@@ -5,6 +5,7 @@
 #include "bench/side_by_side.h"
 #include "platform/convert.h"
 #include "platform/devices.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "platform/present.h"
 #include "platform/sdl/sdl_present.h"
@@ -24,8 +25,7 @@ void setup_screen() {
     static bool done = false;
     if (done) return;
     done = true;
-    setenv("TEGEL_PLATFORM", "headless", 1); // never a window here
-    unsetenv("TEGEL_SCRIPT");
+    pc_reset(); // the script backend without a script: never a window, polls never end
     pc_set_video_mode(0x13);
     pc_outp(0x3C8, 0);
     for (int i = 0; i < 768; i++) pc_outp(0x3C9, static_cast<uint8_t>((i * 7) & 63));

@@ -24,22 +24,50 @@ bool surface_takes_argb(const SDL_Surface* s) {
            f->Bmask == 0xFFu;
 }
 
-// For n output pixels showing size picture pixels, the picture pixel at the centre of each
-// output pixel (as nearest scaling samples it), and the first output pixel of each picture
-// pixel.
-void nearest_maps(int n, int size, std::vector<int>& src, std::vector<int>& first) {
-    src.assign(static_cast<std::size_t>(n), 0);
-    first.assign(static_cast<std::size_t>(size) + 1, n);
-    for (int i = n - 1; i >= 0; i--) {
-        const int s = static_cast<int>((2 * int64_t{i} + 1) * size / (2 * int64_t{n}));
-        src[static_cast<std::size_t>(i)] = s;
-        first[static_cast<std::size_t>(s)] = i;
+// How n output pixels sample size picture pixels that were first made whole blocks of `whole`
+// (nearest) and then, when smooth, scaled to n in one linear step, as the renderer draws them:
+// each output pixel's two picture pixels and the weight of the second. Without the smooth step
+// an output pixel takes the block under its centre.
+template <class Sample>
+void sample_map(int n, int size, int whole, bool smooth, std::vector<Sample>& out,
+                std::vector<int>& from_b, std::vector<int>& from_a) {
+    out.assign(static_cast<std::size_t>(n), Sample{});
+    const int64_t stage = int64_t{size} * whole;
+    for (int i = 0; i < n; i++) {
+        Sample& s = out[static_cast<std::size_t>(i)];
+        if (!smooth) {
+            s.a = s.b = static_cast<int>((2 * int64_t{i} + 1) * size / (2 * int64_t{n}));
+            continue;
+        }
+        // The centre of output pixel i in stage pixels, less half a pixel, in 256ths.
+        const int64_t u =
+            std::max<int64_t>(((2 * int64_t{i} + 1) * stage * 256) / (2 * n) - 128, 0);
+        const int64_t t0 = std::min(u / 256, stage - 1), t1 = std::min(t0 + 1, stage - 1);
+        s.a = static_cast<int>(t0 / whole);
+        s.b = static_cast<int>(t1 / whole);
+        s.weight = s.a == s.b ? 0 : static_cast<uint32_t>(u % 256);
     }
-    // A picture pixel no output pixel shows (a view smaller than the picture) starts where the
+    from_b.assign(static_cast<std::size_t>(size) + 1, n);
+    from_a.assign(static_cast<std::size_t>(size) + 1, n);
+    for (int i = n - 1; i >= 0; i--) {
+        from_b[static_cast<std::size_t>(out[static_cast<std::size_t>(i)].b)] = i;
+        from_a[static_cast<std::size_t>(out[static_cast<std::size_t>(i)].a)] = i;
+    }
+    // A picture pixel no output pixel takes (a view smaller than the picture) starts where the
     // next one does.
-    for (int s = size - 1; s >= 0; s--)
-        first[static_cast<std::size_t>(s)] =
-            std::min(first[static_cast<std::size_t>(s)], first[static_cast<std::size_t>(s) + 1]);
+    for (int c = size - 1; c >= 0; c--) {
+        const auto k = static_cast<std::size_t>(c);
+        from_b[k] = std::min(from_b[k], from_b[k + 1]);
+        from_a[k] = std::min(from_a[k], from_a[k + 1]);
+    }
+}
+
+// a and b mixed, w/256 of b, each channel rounded.
+uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
+    if (w == 0) return a;
+    const uint32_t rb = ((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w + 0x800080u) >> 8;
+    const uint32_t g = ((a & 0xFF00u) * (256 - w) + (b & 0xFF00u) * w + 0x8000u) >> 8;
+    return 0xFF000000u | (rb & 0xFF00FFu) | (g & 0xFF00u);
 }
 
 using GetString = const unsigned char* (*)(unsigned int);
@@ -113,6 +141,7 @@ bool SdlPresenter::open_surface() {
 }
 
 void SdlPresenter::close() {
+    scaler.reset();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     texture = nullptr;
@@ -134,8 +163,8 @@ void SdlPresenter::relayout(bool shape) {
     out_w_ = std::max(ow, 1);
     out_h_ = std::max(oh, 1);
     if (surface_path) {
-        nearest_maps(view_.w, SCREEN_W, col_src, col_first);
-        nearest_maps(view_.h, SCREEN_H, row_src, row_first);
+        sample_map(view_.w, SCREEN_W, view_.sx, view_.smooth, cols, col_from_b, col_from_a);
+        sample_map(view_.h, SCREEN_H, view_.sy, view_.smooth, rows, row_from_b, row_from_a);
     }
 }
 
@@ -160,8 +189,7 @@ void SdlPresenter::present_texture(int n, bool whole) {
     (void)whole; // the renderer draws the whole window every time
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    const SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
-    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    scaler.draw(renderer, texture, view_);
     SDL_RenderPresent(renderer);
 }
 
@@ -190,30 +218,36 @@ bool SdlPresenter::present_surface(int n, bool whole) {
 
 // Scales one area of the picture into the surface; returns the output rectangle it covers.
 SDL_Rect SdlPresenter::scale_area(SDL_Surface* s, const ScreenRect& r) const {
-    const int x0 = col_first[static_cast<std::size_t>(r.x)];
-    const int x1 = col_first[static_cast<std::size_t>(r.x + r.w)];
-    const int y0 = row_first[static_cast<std::size_t>(r.y)];
-    const int y1 = row_first[static_cast<std::size_t>(r.y + r.h)];
+    const int x0 = col_from_b[static_cast<std::size_t>(r.x)];
+    const int x1 = col_from_a[static_cast<std::size_t>(r.x + r.w)];
+    const int y0 = row_from_b[static_cast<std::size_t>(r.y)];
+    const int y1 = row_from_a[static_cast<std::size_t>(r.y + r.h)];
     auto* pixels = static_cast<uint8_t*>(s->pixels);
     const uint32_t* prev = nullptr;
-    int prev_src = -1;
+    const Sample* prev_row = nullptr;
     for (int y = y0; y < y1; y++) {
-        auto* row = reinterpret_cast<uint32_t*>(pixels + (view_.y + y) * s->pitch) + view_.x;
-        const int sy = row_src[static_cast<std::size_t>(y)];
-        if (sy == prev_src) { // the picture row again
-            std::memcpy(row + x0, prev + x0, static_cast<std::size_t>(x1 - x0) * 4);
+        auto* out = reinterpret_cast<uint32_t*>(pixels + (view_.y + y) * s->pitch) + view_.x;
+        const Sample& rs = rows[static_cast<std::size_t>(y)];
+        if (prev_row && rs.weight == 0 && prev_row->weight == 0 && rs.a == prev_row->a) {
+            std::memcpy(out + x0, prev + x0, static_cast<std::size_t>(x1 - x0) * 4);
             continue;
         }
-        const uint32_t* from = shown->argb + sy * SCREEN_W;
-        for (int x = x0; x < x1; x++) row[x] = from[col_src[static_cast<std::size_t>(x)]];
-        prev = row;
-        prev_src = sy;
+        const uint32_t* ra = shown->argb + rs.a * SCREEN_W;
+        const uint32_t* rb = shown->argb + rs.b * SCREEN_W;
+        for (int x = x0; x < x1; x++) {
+            const Sample& cs = cols[static_cast<std::size_t>(x)];
+            const uint32_t top = mix(ra[cs.a], ra[cs.b], cs.weight);
+            out[x] = rs.weight == 0 ? top : mix(top, mix(rb[cs.a], rb[cs.b], cs.weight), rs.weight);
+        }
+        prev = out;
+        prev_row = &rs;
     }
     return SDL_Rect{view_.x + x0, view_.y + y0, x1 - x0, y1 - y0};
 }
 
 bool SdlPresenter::device_reset() {
     if (surface_path) return true;
+    scaler.reset();
     if (texture) SDL_DestroyTexture(texture);
     SDL_Renderer* r = renderer;
     renderer = nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/present.h"
+#include "platform/sdl/sdl_scaler.h"
 #include "platform/sdl/sdl_view.h"
 
 #include <SDL.h>
@@ -43,6 +44,7 @@ class SdlPresenter {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    Scaler scaler;
     bool surface_path = false;
     bool aspect = false;
     bool upload_all = false; // the texture lost its picture
@@ -50,9 +52,15 @@ class SdlPresenter {
     ScreenRect areas[MAX_CHANGED_AREAS];
     ViewRect view_;
     int out_w_ = 1, out_h_ = 1;
-    // For the window surface: the picture column and row each output pixel of the view shows,
-    // and the first output pixel of each picture column and row (one more at the end).
-    std::vector<int> col_src, row_src, col_first, row_first;
+    // For the window surface: how each output column and row of the view samples the picture.
+    struct Sample {
+        int a = 0, b = 0;    // the two picture columns (rows) it lies between
+        uint32_t weight = 0; // of b, in 256ths
+    };
+    std::vector<Sample> cols, rows;
+    // The first output column (row) whose samples reach picture column (row) c: by b, by a;
+    // one more at the end.
+    std::vector<int> col_from_b, col_from_a, row_from_b, row_from_a;
 };
 
 // Uploads the n areas of argb (the whole picture, SCREEN_W pixels a row) into texture.

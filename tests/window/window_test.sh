@@ -50,8 +50,8 @@ start_probe() {
   (cd "$work" && exec env -u TEGEL_PLATFORM -u TEGEL_ASPECT -u TEGEL_FULLSCREEN "$@" \
     "$probe" >"$work/out" 2>"$work/err") &
   probe_pid=$!
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tegel$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window named Tegel"
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^[A-Z]* - ' 2>/dev/null | head -n1)
+  [ -n "$wid" ] || fail "no window titled 'TEGEL - folder'"
   mark=0
   expect "ready"
 }
@@ -96,8 +96,9 @@ pixel() {
   [ "$got" = "$4" ] || fail "$(basename "$1") pixel ($2,$3) is '$got', expected $4"
 }
 
-# differing A B: how many pixels of two pictures differ.
-differing() { compare -metric AE "$1" "$2" null: 2>&1; }
+# differing A B [OPTION...]: how many pixels of two pictures differ (compare's options, such as
+# -fuzz, after them).
+differing() { compare -metric AE "${@:3}" "$1" "$2" null: 2>&1; }
 
 # window_shot FILE W H: what the window shows, captured from the X server.
 window_shot() {
@@ -209,7 +210,11 @@ if [ -n "$x_close" ]; then
   move 400 300 && expect "mouse 240 150 0"
   move 532 399 && expect "mouse 319 199 0"
   window_shot "$work/aspect.png" 533 400
-  pixel "$work/aspect.png" 4 8 FF0000
+  # Too small for whole 5 x 6 pixels: whole rows, then one smooth step across. One-pixel
+  # stripes of red and blue blend; plain areas and row edges stay exact.
+  stripe=$(convert "$work/aspect.png" -format "%[hex:p{4,8}]" info: 2>/dev/null | cut -c1-6)
+  [ "$stripe" != FF0000 ] && [ "$stripe" != 0082FF ] && [ "$((16#${stripe:0:2}))" -gt 0 ] &&
+    [ "$((16#${stripe:4:2}))" -gt 0 ] || fail "aspect.png pixel (4,8) is '$stripe', not a blend of the stripes"
   pixel "$work/aspect.png" 200 300 555555
   pixel "$work/aspect.png" 500 271 555555 # rows are exactly two window pixels tall
   pixel "$work/aspect.png" 500 272 00FF00
@@ -255,7 +260,7 @@ done
 [ "$(differing "$work/drawn-software.png" "$work/palette-software.png")" != 0 ] ||
   fail "the palette change did not show"
 
-# In the 4:3 shape columns are unevenly wide: both ways must pick the same ones.
+# The 4:3 shape at this size: whole rows, then one smooth step across; both ways alike.
 for render in software accelerated; do
   start_probe TEGEL_SCALE=2 TEGEL_ASPECT=1 TEGEL_RENDER=$render
   for p in "100 100" "400 300" "210 170"; do move $p && sleep 0.1; done
@@ -266,7 +271,8 @@ for render in software accelerated; do
   xdo key Escape
   wait_exit
 done
-[ "$(differing "$work/aspect-software.png" "$work/aspect-accelerated.png")" = 0 ] ||
+# Here the 4:3 shape takes one smooth step: its mixed colours may round apart by one.
+[ "$(differing "$work/aspect-software.png" "$work/aspect-accelerated.png" -fuzz 1%)" = 0 ] ||
   fail "the window surface and the texture differ in the 4:3 shape"
 
 echo "window test passed"
