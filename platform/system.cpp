@@ -50,6 +50,7 @@ void pc_nosound() {
 void pc_delay(uint16_t ms) {
     backend().wait(ms);
     backend().sync(Sync::Wait);
+    host_after_sync();
 }
 
 uint32_t pc_clock_ms() {
