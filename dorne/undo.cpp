@@ -1,7 +1,7 @@
 // Undo and the work kept on quitting: the map editor's state as parts of the history, and the
 // map as the recovery file.
 #include "dorne/dorne.h"
-#include "dorne/mapfile.h"
+#include "formats/mapfile.h"
 #include "kit/grplib.h"
 #include "kit/history.h"
 #include "kit/moulib.h"
@@ -91,7 +91,7 @@ std::vector<KeptFile> work() {
 } // namespace
 
 std::vector<uint8_t> map_file_bytes() {
-    return encode_map_file(MX_SIZE, MY_SIZE, MAP_BUFFER.data());
+    return formats::encode_map_file(MX_SIZE, MY_SIZE, MAP_BUFFER.data());
 }
 
 void undo_setup() {
