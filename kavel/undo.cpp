@@ -1,0 +1,150 @@
+// Undo and the work kept on quitting: the tile editor's state as parts of the history, and the
+// tile set with its palette as the recovery files.
+#include "kavel/undo.h"
+
+#include "formats/tilefile.h"
+#include "kavel/files.h"
+#include "kavel/kavel.h"
+#include "kavel/pcx.h"
+#include "kit/grplib.h"
+#include "kit/history.h"
+#include "kit/moulib.h"
+#include "kit/recovery.h"
+#include "platform/pc.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kavel {
+
+namespace {
+
+template <typename T> void put(HistoryBytes& out, const T& v) {
+    history_put(out, &v, sizeof v);
+}
+
+template <typename T> void get(const HistoryBytes& in, std::size_t& at, T& v) {
+    history_get(in, at, &v, sizeof v);
+}
+
+// A buffer of n bytes (at least one) in place of *p; *p stays when memory runs out.
+bool resize_buffer(uint8_t*& p, std::size_t n) {
+    auto* fresh = static_cast<uint8_t*>(std::calloc(n ? n : 1, 1));
+    if (!fresh) return false;
+    std::free(p);
+    p = fresh;
+    return true;
+}
+
+// The store with the tile size and count.
+void save_store(HistoryBytes& out) {
+    out.clear();
+    put(out, X_SIZE);
+    put(out, Y_SIZE);
+    put(out, COUNT);
+    put(out, B_SIZE);
+    history_put(out, image_buf, B_SIZE);
+}
+
+void load_store(const HistoryBytes& in) {
+    std::size_t at = 0;
+    uint16_t w = 0, h = 0, count = 0;
+    uint32_t b = 0;
+    get(in, at, w);
+    get(in, at, h);
+    get(in, at, count);
+    get(in, at, b);
+    if (w != X_SIZE || h != Y_SIZE || b != B_SIZE) {
+        const StoreSizes sizes = store_sizes(w, h);
+        if (!resize_buffer(image_buf, b) || !resize_buffer(image_mem, sizes.t_size)) return;
+        X_SIZE = w;
+        Y_SIZE = h;
+        T_SIZE = sizes.t_size;
+        B_SIZE = b;
+    }
+    COUNT = count;
+    history_get(in, at, image_buf, B_SIZE);
+}
+
+// The block with its place; it also changes when the block moves.
+void save_block(HistoryBytes& out) {
+    out.clear();
+    put(out, image_count);
+    put(out, image_num);
+    history_put(out, image_tmp, 9u * T_SIZE);
+}
+
+void load_block(const HistoryBytes& in) {
+    std::size_t at = 0;
+    get(in, at, image_count);
+    get(in, at, image_num);
+    const std::size_t n = in.size() - at;
+    if (n != 9u * T_SIZE && !resize_buffer(image_tmp, n + 1)) return;
+    history_get(in, at, image_tmp, n);
+}
+
+void save_palette(HistoryBytes& out) {
+    out.assign(pc_dac(), pc_dac() + 768);
+}
+
+void load_palette(const HistoryBytes& in) {
+    uint8_t pal[768] = {};
+    std::memcpy(pal, in.data(), std::min<std::size_t>(in.size(), 768));
+    set_palette(pal);
+}
+
+// The picture of F6 with its header.
+void save_picture(HistoryBytes& out) {
+    out.clear();
+    put(out, header);
+    history_put(out, pcx_screen, 64000);
+}
+
+void load_picture(const HistoryBytes& in) {
+    std::size_t at = 0;
+    get(in, at, header);
+    history_get(in, at, pcx_screen, 64000);
+}
+
+constexpr HistoryPart parts[] = {
+    {save_store, load_store, false},
+    {save_block, load_block, true},
+    {save_palette, load_palette, false},
+    {save_picture, load_picture, false},
+};
+
+// The screen of the mode as a redraw of the state shows it; in the editor the canvas shows the
+// block as it is, stored or not.
+void redraw() {
+    hidd_mouse();
+    switch (flag) {
+    case 0:
+        screen_layout();
+        show_block();
+        information(1);
+        break;
+    case 1:
+        box_fill(0, 0, 319, 199, 0);
+        draw_tile();
+        break;
+    default:
+        view_pcxsc(pcx_screen, view_pcx);
+        break;
+    }
+    show_mouse();
+}
+
+std::vector<KeptFile> work() {
+    std::vector<uint8_t> pal(pc_dac(), pc_dac() + 768);
+    for (uint8_t& c : pal) c = static_cast<uint8_t>(c << 2); // read back divided by 4
+    return {{"kavel-recovery.pat", tile_file_bytes()}, {"kavel-recovery.plt", pal}};
+}
+
+} // namespace
+
+void undo_setup() {
+    history_setup(parts, 4, redraw);
+    recovery_setup("kavel", work);
+}
+
+} // namespace kavel
