@@ -12,7 +12,6 @@
 #include "kit/recovery.h"
 #include "platform/pc.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace kavel {
@@ -27,16 +26,8 @@ template <typename T> void get(const HistoryBytes& in, std::size_t& at, T& v) {
     history_get(in, at, &v, sizeof v);
 }
 
-// A buffer of n bytes (at least one) in place of *p; *p stays when memory runs out.
-bool resize_buffer(uint8_t*& p, std::size_t n) {
-    auto* fresh = static_cast<uint8_t*>(std::calloc(n ? n : 1, 1));
-    if (!fresh) return false;
-    std::free(p);
-    p = fresh;
-    return true;
-}
-
-// The store with the tile size and count.
+// The store with the tile size and count. A restored size brings buffers of that size; the
+// block's content follows with its own part.
 void save_store(HistoryBytes& out) {
     out.clear();
     put(out, X_SIZE);
@@ -55,8 +46,14 @@ void load_store(const HistoryBytes& in) {
     get(in, at, count);
     get(in, at, b);
     if (w != X_SIZE || h != Y_SIZE || b != B_SIZE) {
-        const StoreSizes sizes = store_sizes(w, h);
-        if (!resize_buffer(image_buf, b) || !resize_buffer(image_mem, sizes.t_size)) return;
+        StoreSizes sizes = store_sizes(w, h);
+        sizes.b_size = b;
+        TileBuffers fresh;
+        if (!alloc_buffers(sizes, fresh)) return; // memory short: the state stays as it is
+        free_tiles();
+        image_mem = fresh.mem;
+        image_buf = fresh.buf;
+        image_tmp = fresh.tmp;
         X_SIZE = w;
         Y_SIZE = h;
         T_SIZE = sizes.t_size;
@@ -78,9 +75,7 @@ void load_block(const HistoryBytes& in) {
     std::size_t at = 0;
     get(in, at, image_count);
     get(in, at, image_num);
-    const std::size_t n = in.size() - at;
-    if (n != 9u * T_SIZE && !resize_buffer(image_tmp, n + 1)) return;
-    history_get(in, at, image_tmp, n);
+    history_get(in, at, image_tmp, 9u * T_SIZE);
 }
 
 void save_palette(HistoryBytes& out) {
