@@ -96,7 +96,7 @@ std::vector<uint8_t> map_file_bytes() {
 
 void undo_setup() {
     history_setup(parts, 3, redraw);
-    recovery_setup("dorne", work);
+    recovery_setup("dorne", work, "F2 loads it");
 }
 
 } // namespace dorne

@@ -139,7 +139,7 @@ std::vector<KeptFile> work() {
 
 void undo_setup() {
     history_setup(parts, 4, redraw);
-    recovery_setup("kavel", work);
+    recovery_setup("kavel", work, "F2 loads it, F5 its palette kavel-recovery.plt");
 }
 
 } // namespace kavel

@@ -28,7 +28,7 @@ void keep_now() {
 
 } // namespace
 
-void recovery_setup(const char* program, std::vector<KeptFile> (*work)()) {
+void recovery_setup(const char* program, std::vector<KeptFile> (*work)(), const char* hint) {
     program_name = program;
     current_work = work;
     const std::vector<KeptFile> files = work();
@@ -36,8 +36,8 @@ void recovery_setup(const char* program, std::vector<KeptFile> (*work)()) {
     recovery_loaded();
     std::error_code ec;
     if (!main_name.empty() && std::filesystem::is_regular_file(main_name, ec))
-        std::fprintf(stderr, "%s: %s holds unsaved work kept from an earlier run\n",
-                     program_name.c_str(), main_name.c_str());
+        std::fprintf(stderr, "%s: %s holds unsaved work kept from an earlier run (%s)\n",
+                     program_name.c_str(), main_name.c_str(), hint);
     pc_set_keeper(recovery_unsaved, keep_now, main_name.c_str());
 }
 

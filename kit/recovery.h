@@ -15,8 +15,9 @@ struct KeptFile {
 // program names the editor in messages ("kavel"); work() gives the files that keep the work as
 // it stands, the main one first (its bytes are what a save writes and are compared with the last
 // save). Counts the work as it is now as saved, says whether a recovery file of an earlier run
-// is here, and lets signals and the window's close button keep the work.
-void recovery_setup(const char* program, std::vector<KeptFile> (*work)());
+// is here (with how to load it, hint), and lets signals and the window's close button keep the
+// work.
+void recovery_setup(const char* program, std::vector<KeptFile> (*work)(), const char* hint);
 
 // A save that succeeded (with the bytes it wrote) or a load: the work counts as saved now.
 void recovery_saved(const std::vector<uint8_t>& bytes);

@@ -222,11 +222,14 @@ TEST(DorneKeep, RecoveryFileOnlyWithUnsavedChanges) {
         if (c.kept) {
             // What F1 would have written.
             EXPECT_EQ(s.read("dorne-recovery.map"), map_file(100, 100, painted));
-            const RunResult next = run_dorne(s, END);
+            const RunResult next =
+                run_dorne(s, move(IDLE) + fkey("F2", {"DORNE-RECOVERY.MAP"}) + save("back.map") +
+                                 END);
             EXPECT_NE(next.err.find("dorne: dorne-recovery.map holds unsaved work kept from an "
-                                    "earlier run"),
+                                    "earlier run (F2 loads it)"),
                       std::string::npos)
                 << next.err;
+            EXPECT_EQ(s.read("back.map"), map_file(100, 100, painted));
         }
         if (!c.kept) {
             EXPECT_EQ(r.err.find("recovery"), std::string::npos) << r.err;

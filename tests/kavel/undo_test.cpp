@@ -254,12 +254,15 @@ TEST(KavelKeep, RecoveryFilesOnlyWithUnsavedChanges) {
         Bytes pal = editor_fixtures::test_palette();
         for (uint8_t& b : pal) b &= 0xFC;
         EXPECT_EQ(s.read("kavel-recovery.plt"), pal);
-        const RunResult next = run_kavel(s, "key ESC\n");
+        // The next start says so, and F2 takes the work back.
+        const RunResult next =
+            run_kavel(s, dialog("F2", "KAVEL-RECOVERY.PAT") + saved("back.pat") + "key ESC\n");
         EXPECT_NE(next.err.find("kavel: kavel-recovery.pat holds unsaved work kept from an "
-                                "earlier run"),
+                                "earlier run (F2 loads it"),
                   std::string::npos)
             << next.err;
         EXPECT_FALSE(next.err.find("unsaved work kept in") != std::string::npos);
+        EXPECT_EQ(s.read("back.pat"), want_pat);
     }
     EXPECT_NE(want.out.find("256 COLOR TILE EDITOR VER 0.5"), std::string::npos);
 }
