@@ -5,8 +5,8 @@
 #include "kavel/files.h"
 #include "kavel/pcx.h"
 #include "kavel/undo.h"
-#include "kit/history.h"
 #include "kit/grplib.h"
+#include "kit/history.h"
 #include "kit/moulib.h"
 #include "kit/services.h"
 

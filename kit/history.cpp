@@ -12,10 +12,10 @@ namespace {
 // What one part held before a step (or, on the redo side, before its undo).
 struct Record {
     int part = 0;
-    bool whole = true;       // bytes is the whole part; else the span at offset
-    std::size_t offset = 0;  // span records: where the span starts
-    std::size_t size = 0;    // span records: the part's size
-    uint64_t expect = 0;     // span records: hash of the part as the span applies to
+    bool whole = true;      // bytes is the whole part; else the span at offset
+    std::size_t offset = 0; // span records: where the span starts
+    std::size_t size = 0;   // span records: the part's size
+    uint64_t expect = 0;    // span records: hash of the part as the span applies to
     HistoryBytes bytes;
 };
 

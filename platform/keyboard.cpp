@@ -69,7 +69,7 @@ void key_apply_ctrl(PcKey& key, bool shift) {
     key.ascii = 0;
     key.bios_second = key.scan;
     if (key.scan == 0x2C) key.command = shift ? PcCommand::Redo : PcCommand::Undo; // Z
-    if (key.scan == 0x15) key.command = PcCommand::Redo;                          // Y
+    if (key.scan == 0x15) key.command = PcCommand::Redo;                           // Y
 }
 
 bool pc_key_from_name(const std::string& name, PcKey& key) {

@@ -42,10 +42,10 @@ TEST(DorneUndo, StrokeUndoneAndRedoneScreenIsARedraw) {
     Session s;
     add_fixtures(s);
     add_tiles(s);
-    const RunResult r = run_dorne(s, start() + dump("before.dump") + stroke(2, 5, 3) +
-                                         dump("painted.dump") + save("p.map") + UNDO +
-                                         dump("undone.dump") + save("u.map") + REDO +
-                                         dump("redone.dump") + save("r.map") + END);
+    const RunResult r =
+        run_dorne(s, start() + dump("before.dump") + stroke(2, 5, 3) + dump("painted.dump") +
+                         save("p.map") + UNDO + dump("undone.dump") + save("u.map") + REDO +
+                         dump("redone.dump") + save("r.map") + END);
     ASSERT_EQ(r.status, 0) << r.err;
 
     std::vector<uint16_t> painted = empty_map();
@@ -96,11 +96,11 @@ TEST(DorneUndo, ErasingStrokeAndEveryCommandUndone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const bool erasing = c.command.empty();
-        const RunResult r = run_dorne(
-            s, start() + stroke(2, 5, 3) + (erasing ? "" : stroke(3, 4, 3, "right")) +
-                   save("b.map") + (erasing ? stroke(3, 4, 3, "right") : c.command) +
-                   save("a.map") + UNDO + save("u.map") + dump("u.dump") + REDO +
-                   save("r.map") + END);
+        const RunResult r =
+            run_dorne(s, start() + stroke(2, 5, 3) + (erasing ? "" : stroke(3, 4, 3, "right")) +
+                             save("b.map") + (erasing ? stroke(3, 4, 3, "right") : c.command) +
+                             save("a.map") + UNDO + save("u.map") + dump("u.dump") + REDO +
+                             save("r.map") + END);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(s.read("a.map"), c.map_after);
         EXPECT_EQ(s.read("u.map"), c.map_undone);
@@ -116,9 +116,9 @@ TEST(DorneUndo, TileFileAndPaletteUndone) {
     add_tiles(s);
     s.write("OTHER.PLT", other_palette());
     const RunResult r = run_dorne(
-        s, start() + dump("t255.dump") + fkey("F3", {"T8"}) + dump("t8.dump") +
-               "palette pal0\n" + fkey("F4", {"OTHER.PLT"}) + "palette pal1\n" + UNDO +
-               "palette pal2\n" + UNDO + dump("back.dump") + REDO + dump("t8again.dump") + END);
+        s, start() + dump("t255.dump") + fkey("F3", {"T8"}) + dump("t8.dump") + "palette pal0\n" +
+               fkey("F4", {"OTHER.PLT"}) + "palette pal1\n" + UNDO + "palette pal2\n" + UNDO +
+               dump("back.dump") + REDO + dump("t8again.dump") + END);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(s.read("pal1"), as_dac(other_palette()));
     EXPECT_EQ(s.read("pal2"), s.read("pal0"));
@@ -183,8 +183,8 @@ TEST(DorneUndo, NewStepDropsRedoAndUndoKeysChangeNothingElse) {
     // Undo, then a new stroke: what was undone cannot come back.
     std::vector<uint16_t> one = empty_map();
     one[1 * 100 + 7] = 4;
-    r = run_dorne(s, start() + stroke(2, 5, 3) + UNDO + stroke(7, 7, 1) + REDO + save("n.map") +
-                         END);
+    r = run_dorne(s,
+                  start() + stroke(2, 5, 3) + UNDO + stroke(7, 7, 1) + REDO + save("n.map") + END);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(s.read("n.map"), map_file(100, 100, one));
 }
@@ -204,8 +204,8 @@ TEST(DorneKeep, RecoveryFileOnlyWithUnsavedChanges) {
         {"saved, painted, undone to the save",
          start() + stroke(2, 5, 3) + save("s.map") + stroke(2, 5, 3, "right") + UNDO, false},
         {"the save failed", start() + stroke(2, 5, 3) + save("nodir/s.map"), true},
-        {"loaded", start() + save("s.map") + stroke(2, 5, 3) + save("t.map") + fkey("F2", {"s.map"}),
-         false},
+        {"loaded",
+         start() + save("s.map") + stroke(2, 5, 3) + save("t.map") + fkey("F2", {"s.map"}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,9 +222,8 @@ TEST(DorneKeep, RecoveryFileOnlyWithUnsavedChanges) {
         if (c.kept) {
             // What F1 would have written.
             EXPECT_EQ(s.read("dorne-recovery.map"), map_file(100, 100, painted));
-            const RunResult next =
-                run_dorne(s, move(IDLE) + fkey("F2", {"DORNE-RECOVERY.MAP"}) + save("back.map") +
-                                 END);
+            const RunResult next = run_dorne(s, move(IDLE) + fkey("F2", {"DORNE-RECOVERY.MAP"}) +
+                                                    save("back.map") + END);
             EXPECT_NE(next.err.find("dorne: dorne-recovery.map holds unsaved work kept from an "
                                     "earlier run (F2 loads it)"),
                       std::string::npos)
@@ -256,9 +255,8 @@ TEST(DorneKeep, SignalDuringTheLoopKeepsTheWork) {
     // Nothing to keep: the signal ends the program and writes nothing.
     Session s;
     add_fixtures(s);
-    const RunResult r =
-        s.run_signalled(DORNE_PATH, move(IDLE) + "dump ready\npasses 1000000000\n", "ready",
-                        SIGTERM);
+    const RunResult r = s.run_signalled(DORNE_PATH, move(IDLE) + "dump ready\npasses 1000000000\n",
+                                        "ready", SIGTERM);
     EXPECT_EQ(r.status, 128 + SIGTERM);
     EXPECT_FALSE(s.exists("dorne-recovery.map"));
 }

@@ -27,8 +27,8 @@ std::string dump(const std::string& name) {
 
 // A stroke with the left button over canvas columns n0..n1 of canvas row m.
 std::string stroke(int n0, int n1, int m) {
-    std::string s = editor_fixtures::at(L.cell_x(n0) + 1, L.cell_y(m) + 1) +
-                    "passes 1\npress left\npasses 1\n";
+    std::string s =
+        editor_fixtures::at(L.cell_x(n0) + 1, L.cell_y(m) + 1) + "passes 1\npress left\npasses 1\n";
     for (int n = n0 + 1; n <= n1; n++)
         s += editor_fixtures::at(L.cell_x(n) + 1, L.cell_y(m) + 1) + "passes 1\n";
     return s + "release left\npasses 1\n";
@@ -63,16 +63,16 @@ void add_files(const Session& s) {
 TEST(KavelUndo, StrokesAndStoreUndoneAndRedone) {
     Session s;
     add_files(s);
-    const RunResult r = run_kavel(
-        s, rest() + stroke(20, 25, 5) + store() + stroke(20, 25, 20) + rest() + dump("two") +
-               saved("two.pat") + UNDO + dump("undone") + saved("undone.pat") + UNDO +
-               saved("nostore.pat") + UNDO + dump("none") + REDO + REDO + REDO +
-               dump("redone") + saved("redone.pat") + "key ESC\n");
+    const RunResult r =
+        run_kavel(s, rest() + stroke(20, 25, 5) + store() + stroke(20, 25, 20) + rest() +
+                         dump("two") + saved("two.pat") + UNDO + dump("undone") +
+                         saved("undone.pat") + UNDO + saved("nostore.pat") + UNDO + dump("none") +
+                         REDO + REDO + REDO + dump("redone") + saved("redone.pat") + "key ESC\n");
     ASSERT_EQ(r.status, 0) << r.err;
     // The screen after undo is that state drawn anew: the stored block with F10 three times.
-    const RunResult ref = run_kavel(s, rest() + F10 + F10 + F10 + dump("ref_start") +
-                                           stroke(20, 25, 5) + store() + rest() + F10 + F10 +
-                                           F10 + dump("ref_stored") + "key ESC\n");
+    const RunResult ref =
+        run_kavel(s, rest() + F10 + F10 + F10 + dump("ref_start") + stroke(20, 25, 5) + store() +
+                         rest() + F10 + F10 + F10 + dump("ref_stored") + "key ESC\n");
     ASSERT_EQ(ref.status, 0) << ref.err;
 
     EXPECT_EQ(s.read("undone"), s.read("ref_stored"));
@@ -106,8 +106,9 @@ TEST(KavelUndo, EveryCommandOfTheListUndone) {
         {"clear", "", click(editor_fixtures::CLEAR_X, editor_fixtures::CLEAR_Y), true},
         {"F9", "", "key F9\npasses 1\n", true},
         {"store", stroke(20, 25, 5), store(), false},
-        {"paste", sheet_drag, "move 8 88\npasses 1\npress right\npasses 1\nmove 40 88\n"
-                              "passes 1\nrelease right\npasses 1\n",
+        {"paste", sheet_drag,
+         "move 8 88\npasses 1\npress right\npasses 1\nmove 40 88\n"
+         "passes 1\nrelease right\npasses 1\n",
          true},
         {"F2 load", "", dialog("F2", "T8.PAT") + "passes 1\n", true},
         {"F2 load in the sheet", F10, dialog("F2", "T8.PAT") + "passes 1\n", true},
@@ -123,9 +124,9 @@ TEST(KavelUndo, EveryCommandOfTheListUndone) {
         add_files(s);
         const RunResult r = run_kavel(
             s, rest() + c.setup + saved("b.pat") + "palette pb\n" + c.command + rest() +
-                   saved("a.pat") + "palette pa\n" + dump("a") + UNDO + rest() +
-                   saved("u.pat") + "palette pu\n" + dump("u") + REDO + rest() +
-                   saved("r.pat") + "palette pr\n" + F10 + F10 + dump("upic") + "key ESC\n");
+                   saved("a.pat") + "palette pa\n" + dump("a") + UNDO + rest() + saved("u.pat") +
+                   "palette pu\n" + dump("u") + REDO + rest() + saved("r.pat") + "palette pr\n" +
+                   F10 + F10 + dump("upic") + "key ESC\n");
         ASSERT_EQ(r.status, 0) << r.err;
         // Something changed, and undo brought all of it back.
         EXPECT_TRUE(s.read("a.pat") != s.read("b.pat") || s.read("pa") != s.read("pb") ||
@@ -135,8 +136,8 @@ TEST(KavelUndo, EveryCommandOfTheListUndone) {
         EXPECT_EQ(s.read("r.pat"), s.read("a.pat"));
         EXPECT_EQ(s.read("pr"), s.read("pa"));
         if (!c.redraw_is_f10) continue;
-        const RunResult ref = run_kavel(s, rest() + c.setup + rest() + F10 + F10 + F10 +
-                                               dump("ref") + "key ESC\n");
+        const RunResult ref =
+            run_kavel(s, rest() + c.setup + rest() + F10 + F10 + F10 + dump("ref") + "key ESC\n");
         ASSERT_EQ(ref.status, 0) << ref.err;
         EXPECT_EQ(s.read("u"), s.read("ref"));
     }
@@ -170,13 +171,12 @@ TEST(KavelUndo, MoreThanAHundredSteps) {
             redos += "key CTRL+SHIFT+Z\n";
         }
     // Each command is taken in a pass of its own.
-    const RunResult r =
-        run_kavel(s, rest() + F10 + F10 + F10 + dump("start") + strokes + rest() + undos + "passes 120\n" +
-                         dump("back") + redos + "passes 120\n" + dump("forth") + "key ESC\n");
+    const RunResult r = run_kavel(s, rest() + F10 + F10 + F10 + dump("start") + strokes + rest() +
+                                         undos + "passes 120\n" + dump("back") + redos +
+                                         "passes 120\n" + dump("forth") + "key ESC\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(s.read("back"), s.read("start"));
-    const RunResult ref =
-        run_kavel(s, strokes + rest() + UNDO + REDO + dump("ref") + "key ESC\n");
+    const RunResult ref = run_kavel(s, strokes + rest() + UNDO + REDO + dump("ref") + "key ESC\n");
     ASSERT_EQ(ref.status, 0) << ref.err;
     EXPECT_EQ(s.read("forth"), s.read("ref"));
     EXPECT_TRUE(row_shows(s.frame("forth"), 19, 29, 25, 15));
@@ -192,8 +192,8 @@ TEST(KavelUndo, MoreThanAHundredSteps) {
 TEST(KavelUndo, DescribedRunGivesTheSameScreensWithTheUndoKeysAround) {
     Session s;
     add_files(s);
-    const std::string steps[] = {rest(), stroke(20, 25, 5), store(), F10, F10, F10,
-                                 "key F9\npasses 1\n"};
+    const std::string steps[] = {rest(), stroke(20, 25, 5),   store(), F10, F10,
+                                 F10,    "key F9\npasses 1\n"};
     std::string plain, with_keys = UNDO + REDO;
     for (std::size_t i = 0; i < std::size(steps); i++) {
         plain += steps[i] + dump("d" + std::to_string(i));
@@ -203,7 +203,8 @@ TEST(KavelUndo, DescribedRunGivesTheSameScreensWithTheUndoKeysAround) {
     const RunResult a = run_kavel(s, plain + "key ESC\n");
     ASSERT_EQ(a.status, 0) << a.err;
     std::vector<Bytes> want;
-    for (std::size_t i = 0; i < std::size(steps); i++) want.push_back(s.read("d" + std::to_string(i)));
+    for (std::size_t i = 0; i < std::size(steps); i++)
+        want.push_back(s.read("d" + std::to_string(i)));
     const RunResult b = run_kavel(s, with_keys + "key ESC\n");
     ASSERT_EQ(b.status, 0) << b.err;
     for (std::size_t i = 0; i < std::size(steps); i++)
@@ -219,15 +220,13 @@ TEST(KavelKeep, RecoveryFilesOnlyWithUnsavedChanges) {
         bool kept;
     } cases[] = {
         {"no change", rest(), false},
-        {"painted but not stored: the block is no part of the tile file", stroke(20, 25, 5),
-         false},
+        {"painted but not stored: the block is no part of the tile file", stroke(20, 25, 5), false},
         {"stored", stored, true},
         {"stored and saved", stored + saved("s.pat"), false},
         {"stored and undone", stored + UNDO, false},
         {"the save failed", stored + saved("NODIR/S.PAT"), true},
-        {"stored, saved, loaded", stored + saved("s.pat") + dialog("F2", "T8.PAT") +
-                                      dialog("F2", "S.PAT"),
-         false},
+        {"stored, saved, loaded",
+         stored + saved("s.pat") + dialog("F2", "T8.PAT") + dialog("F2", "S.PAT"), false},
     };
     // What F1 would have written.
     Session ref;
@@ -272,10 +271,9 @@ TEST(KavelKeep, SignalDuringTheLoopKeepsTheWork) {
         SCOPED_TRACE(sig);
         Session s;
         add_files(s);
-        const RunResult r =
-            s.run_signalled(kavel_path, stroke(20, 25, 5) + store() + F10 +
-                                            "dump ready\npasses 1000000000\n",
-                            "ready", sig);
+        const RunResult r = s.run_signalled(
+            kavel_path, stroke(20, 25, 5) + store() + F10 + "dump ready\npasses 1000000000\n",
+            "ready", sig);
         EXPECT_EQ(r.status, 128 + sig) << r.err;
         EXPECT_EQ(r.out, ""); // no closing text: the program did not end by Escape
         EXPECT_EQ(s.read("kavel-recovery.pat").size(), 65286u);
