@@ -2,38 +2,27 @@
 // map as the recovery file.
 #include "dorne/dorne.h"
 #include "formats/mapfile.h"
-#include "kit/grplib.h"
 #include "kit/history.h"
 #include "kit/moulib.h"
 #include "kit/recovery.h"
 #include "platform/pc.h"
 
-#include <cstring>
-
 namespace dorne {
 
 namespace {
 
-template <typename T> void put(HistoryBytes& out, const T& v) {
-    history_put(out, &v, sizeof v);
-}
-
-template <typename T> void get(const HistoryBytes& in, std::size_t& at, T& v) {
-    history_get(in, at, &v, sizeof v);
-}
-
 // The map: its size and cells. The scroll position is not part of it.
 void save_map(HistoryBytes& out) {
     out.clear();
-    put(out, MX_SIZE);
-    put(out, MY_SIZE);
+    history_put_value(out, MX_SIZE);
+    history_put_value(out, MY_SIZE);
     history_put(out, MAP_BUFFER.data(), MAP_BUFFER.size() * sizeof(uint16_t));
 }
 
 void load_map(const HistoryBytes& in) {
     std::size_t at = 0;
-    get(in, at, MX_SIZE);
-    get(in, at, MY_SIZE);
+    history_get_value(in, at, MX_SIZE);
+    history_get_value(in, at, MY_SIZE);
     init_map_buffer();
     history_get(in, at, MAP_BUFFER.data(), MAP_BUFFER.size() * sizeof(uint16_t));
 }
@@ -41,38 +30,28 @@ void load_map(const HistoryBytes& in) {
 // The tile store with its sizes. The picker's window is not part of it.
 void save_tiles(HistoryBytes& out) {
     out.clear();
-    put(out, TX_SIZE);
-    put(out, TY_SIZE);
-    put(out, COUNT);
-    put(out, T_HEADER);
+    history_put_value(out, TX_SIZE);
+    history_put_value(out, TY_SIZE);
+    history_put_value(out, COUNT);
+    history_put_value(out, T_HEADER);
     history_put(out, TILE_BUFFER.data(), TILE_BUFFER.size());
 }
 
 void load_tiles(const HistoryBytes& in) {
     std::size_t at = 0;
-    get(in, at, TX_SIZE);
-    get(in, at, TY_SIZE);
-    get(in, at, COUNT);
-    get(in, at, T_HEADER);
+    history_get_value(in, at, TX_SIZE);
+    history_get_value(in, at, TY_SIZE);
+    history_get_value(in, at, COUNT);
+    history_get_value(in, at, T_HEADER);
     init_tile_buffer();
     history_get(in, at, TILE_BUFFER.data(), TILE_BUFFER.size());
 }
 
 // The display palette (F4); cycling changes it between steps.
-void save_palette(HistoryBytes& out) {
-    out.assign(pc_dac(), pc_dac() + 768);
-}
-
-void load_palette(const HistoryBytes& in) {
-    uint8_t pal[768] = {};
-    std::memcpy(pal, in.data(), std::min<std::size_t>(in.size(), 768));
-    set_palette(pal);
-}
-
 constexpr HistoryPart parts[] = {
     {save_map, load_map, false},
     {save_tiles, load_tiles, false},
-    {save_palette, load_palette, true},
+    {history_save_palette, history_load_palette, true},
 };
 
 // The screen as a redraw of the state shows it: the whole screen, the picker at its window.

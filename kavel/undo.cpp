@@ -12,28 +12,18 @@
 #include "kit/recovery.h"
 #include "platform/pc.h"
 
-#include <cstring>
-
 namespace kavel {
 
 namespace {
-
-template <typename T> void put(HistoryBytes& out, const T& v) {
-    history_put(out, &v, sizeof v);
-}
-
-template <typename T> void get(const HistoryBytes& in, std::size_t& at, T& v) {
-    history_get(in, at, &v, sizeof v);
-}
 
 // The store with the tile size and count. A restored size brings buffers of that size; the
 // block's content follows with its own part.
 void save_store(HistoryBytes& out) {
     out.clear();
-    put(out, X_SIZE);
-    put(out, Y_SIZE);
-    put(out, COUNT);
-    put(out, B_SIZE);
+    history_put_value(out, X_SIZE);
+    history_put_value(out, Y_SIZE);
+    history_put_value(out, COUNT);
+    history_put_value(out, B_SIZE);
     history_put(out, image_buf, B_SIZE);
 }
 
@@ -41,10 +31,10 @@ void load_store(const HistoryBytes& in) {
     std::size_t at = 0;
     uint16_t w = 0, h = 0, count = 0;
     uint32_t b = 0;
-    get(in, at, w);
-    get(in, at, h);
-    get(in, at, count);
-    get(in, at, b);
+    history_get_value(in, at, w);
+    history_get_value(in, at, h);
+    history_get_value(in, at, count);
+    history_get_value(in, at, b);
     if (w != X_SIZE || h != Y_SIZE || b != B_SIZE) {
         StoreSizes sizes = store_sizes(w, h);
         sizes.b_size = b;
@@ -66,45 +56,35 @@ void load_store(const HistoryBytes& in) {
 // The block with its place; it also changes when the block moves.
 void save_block(HistoryBytes& out) {
     out.clear();
-    put(out, image_count);
-    put(out, image_num);
+    history_put_value(out, image_count);
+    history_put_value(out, image_num);
     history_put(out, image_tmp, 9u * T_SIZE);
 }
 
 void load_block(const HistoryBytes& in) {
     std::size_t at = 0;
-    get(in, at, image_count);
-    get(in, at, image_num);
+    history_get_value(in, at, image_count);
+    history_get_value(in, at, image_num);
     history_get(in, at, image_tmp, 9u * T_SIZE);
-}
-
-void save_palette(HistoryBytes& out) {
-    out.assign(pc_dac(), pc_dac() + 768);
-}
-
-void load_palette(const HistoryBytes& in) {
-    uint8_t pal[768] = {};
-    std::memcpy(pal, in.data(), std::min<std::size_t>(in.size(), 768));
-    set_palette(pal);
 }
 
 // The picture of F6 with its header.
 void save_picture(HistoryBytes& out) {
     out.clear();
-    put(out, header);
+    history_put_value(out, header);
     history_put(out, pcx_screen, 64000);
 }
 
 void load_picture(const HistoryBytes& in) {
     std::size_t at = 0;
-    get(in, at, header);
+    history_get_value(in, at, header);
     history_get(in, at, pcx_screen, 64000);
 }
 
 constexpr HistoryPart parts[] = {
     {save_store, load_store, false},
     {save_block, load_block, true},
-    {save_palette, load_palette, false},
+    {history_save_palette, history_load_palette, false},
     {save_picture, load_picture, false},
 };
 

@@ -1,6 +1,7 @@
 // The undo history: steps of records, the oldest dropped when the cap is reached.
 #include "kit/history.h"
 
+#include "kit/grplib.h"
 #include "platform/pc.h"
 
 #include <algorithm>
@@ -198,6 +199,16 @@ void history_command() {
     case PcCommand::None:
         break;
     }
+}
+
+void history_save_palette(HistoryBytes& out) {
+    out.assign(pc_dac(), pc_dac() + 768);
+}
+
+void history_load_palette(const HistoryBytes& in) {
+    uint8_t pal[768] = {};
+    std::memcpy(pal, in.data(), std::min<std::size_t>(in.size(), 768));
+    set_palette(pal);
 }
 
 void history_put(HistoryBytes& out, const void* data, std::size_t size) {

@@ -54,3 +54,14 @@ constexpr uint32_t HISTORY_ALL = 0xFFFFFFFFu;
 // `at` (which moves on; what lies past the end reads as 0).
 void history_put(HistoryBytes& out, const void* data, std::size_t size);
 void history_get(const HistoryBytes& in, std::size_t& at, void* data, std::size_t size);
+
+template <typename T> void history_put_value(HistoryBytes& out, const T& v) {
+    history_put(out, &v, sizeof v);
+}
+template <typename T> void history_get_value(const HistoryBytes& in, std::size_t& at, T& v) {
+    history_get(in, at, &v, sizeof v);
+}
+
+// The display palette as a part: the 768 values as programmed.
+void history_save_palette(HistoryBytes& out);
+void history_load_palette(const HistoryBytes& in);

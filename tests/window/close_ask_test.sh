@@ -13,15 +13,7 @@ mkdata=$(realpath "${3:?$usage}")
 x_close=$(realpath "${4:?$usage}")
 require_tools Xvfb xdotool xwininfo import
 
-work=$(mktemp -d)
-xvfb_pid="" prog_pid=""
-cleanup() {
-  [ -n "$prog_pid" ] && kill -9 "$prog_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
 
 dir=""
 fail() {
