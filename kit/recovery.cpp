@@ -12,18 +12,20 @@ std::vector<KeptFile> (*current_work)() = nullptr;
 std::vector<uint8_t> saved_bytes;
 std::string main_name;
 
-void keep_now() {
+bool keep_now() {
+    if (!current_work) return false;
     const std::vector<KeptFile> files = current_work();
     std::string names;
     for (const KeptFile& f : files) {
         if (!dos_save(f.name.c_str(), f.bytes.data(), f.bytes.size())) {
             std::fprintf(stderr, "%s: unsaved work could not be kept: cannot write %s\n",
                          program_name.c_str(), f.name.c_str());
-            return;
+            return false;
         }
         names += (names.empty() ? "" : " and ") + f.name;
     }
     std::fprintf(stderr, "%s: unsaved work kept in %s\n", program_name.c_str(), names.c_str());
+    return true;
 }
 
 } // namespace
@@ -58,4 +60,6 @@ bool recovery_unsaved() {
 
 void recovery_keep() {
     if (recovery_unsaved()) keep_now();
+    // The program is ending and frees its stores: nothing is kept from here on.
+    current_work = nullptr;
 }

@@ -26,5 +26,6 @@ void recovery_loaded();
 // Whether the work differs from what was last saved, loaded or there at start.
 bool recovery_unsaved();
 
-// Writes the recovery files when there is unsaved work, and says so. For the normal end.
+// Writes the recovery files when there is unsaved work, and says so. For the normal end, before
+// the stores are freed; from then on nothing counts as unsaved.
 void recovery_keep();

@@ -82,10 +82,11 @@ void pc_clrscr();
 [[noreturn]] void pc_exit(int status);
 
 // A program that can lose work says how to keep it: unsaved() tells whether there is any, keep()
-// writes it to place (a file name, for the question). From then on SIGTERM, SIGHUP and SIGINT
-// keep the work before the program ends (a second one ends it at once), and closing the window
-// asks first when there is unsaved work.
-void pc_set_keeper(bool (*unsaved)(), void (*keep)(), const char* place);
+// writes it to place (a file name, for the question) and tells whether that worked. From then on
+// SIGTERM, SIGHUP and SIGINT keep the work before the program ends (a second one ends it at
+// once), and closing the window asks first when there is unsaved work; if keeping it fails
+// there, the window stays open.
+void pc_set_keeper(bool (*unsaved)(), bool (*keep)(), const char* place);
 
 // ---- DOS files -----------------------------------------------------------------------------
 

@@ -12,7 +12,7 @@
 namespace {
 
 bool (*keeper_unsaved)() = nullptr;
-void (*keeper_keep)() = nullptr;
+bool (*keeper_keep)() = nullptr;
 const char* keeper_place = "";
 volatile std::sig_atomic_t signal_seen = 0;
 bool ending = false;
@@ -23,7 +23,7 @@ extern "C" void note_signal(int sig) {
 
 } // namespace
 
-void pc_set_keeper(bool (*unsaved)(), void (*keep)(), const char* place) {
+void pc_set_keeper(bool (*unsaved)(), bool (*keep)(), const char* place) {
     keeper_unsaved = unsaved;
     keeper_keep = keep;
     keeper_place = place ? place : "";
@@ -53,8 +53,9 @@ void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), 
     if (keeper_keep && keeper_unsaved && keeper_unsaved()) {
         const CloseAnswer a = ask(context, keeper_place);
         if (a == CloseAnswer::Back) return;
-        ending = true;
-        if (a == CloseAnswer::Keep) keeper_keep();
+        // Work that could not be kept is not given up: the window stays.
+        if (a == CloseAnswer::Keep && !keeper_keep()) return;
     }
+    ending = true;
     pc_exit(0);
 }

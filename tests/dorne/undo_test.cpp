@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 
 using namespace dt;
 
@@ -234,6 +235,20 @@ TEST(DorneKeep, RecoveryFileOnlyWithUnsavedChanges) {
             EXPECT_EQ(r.err.find("recovery"), std::string::npos) << r.err;
         }
     }
+}
+
+TEST(DorneKeep, RecoveryFileThatCannotBeWrittenIsSaid) {
+    Session s;
+    add_fixtures(s);
+    add_tiles(s);
+    std::filesystem::create_directory(s.path("dorne-recovery.map"));
+    const RunResult r = run_dorne(s, start() + stroke(2, 5, 3) + END);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("dorne: unsaved work could not be kept: cannot write dorne-recovery.map"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("unsaved work kept in"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(s.path("dorne-recovery.map")));
 }
 
 TEST(DorneKeep, SignalDuringTheLoopKeepsTheWork) {

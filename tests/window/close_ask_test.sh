@@ -123,6 +123,20 @@ ended
 [ $status -eq 0 ] || fail "keep by click: status $status"
 kept kavel-recovery.pat || fail "keep by click: no kavel-recovery.pat"
 
+# ---- KAVEL: keep, but the recovery file cannot be written: the window stays -----------------
+start keep_fails "$kavel"
+mkdir "$dir/kavel-recovery.pat"
+kavel_change
+ask
+answer 0
+sleep 1
+kill -0 "$prog_pid" 2>/dev/null || fail "keep fails: the program ended"
+grep -q "unsaved work could not be kept" "$dir/.err" || fail "keep fails: not said"
+ask
+answer 1
+ended
+[ $status -eq 0 ] || fail "keep fails, then discard: status $status"
+
 # ---- KAVEL: quit without saving --------------------------------------------------------------
 start discard "$kavel"
 kavel_change
