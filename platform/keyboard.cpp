@@ -130,6 +130,7 @@ void keyboard_power_on() {
     delivering = nullptr;
     bios_queue.clear();
     pending_second = -1;
+    commands.clear();
 }
 
 bool key_handler_installed() {
@@ -158,8 +159,7 @@ KeyIsr pc_getvect9() {
 
 void pc_setvect9(KeyIsr isr) {
     vector9 = isr ? isr : pc_bios_keyboard_isr;
-    backend().sync(Sync::Install);
-    host_after_sync();
+    platform_sync(Sync::Install);
 }
 
 PcCommand pc_command() {
@@ -171,8 +171,7 @@ PcCommand pc_command() {
 
 bool pc_kbhit() {
     if (pending_second >= 0 || !bios_queue.empty()) return true;
-    backend().sync(Sync::KeyTest);
-    host_after_sync();
+    platform_sync(Sync::KeyTest);
     return pending_second >= 0 || !bios_queue.empty();
 }
 
@@ -183,8 +182,7 @@ uint8_t pc_getch() {
         return c;
     }
     while (bios_queue.empty()) {
-        backend().sync(Sync::KeyRead);
-        host_after_sync();
+        platform_sync(Sync::KeyRead);
         commands.clear(); // undo and redo do nothing while a dialog waits for its answer
     }
     const uint16_t word = bios_queue.front();

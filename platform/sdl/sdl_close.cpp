@@ -13,10 +13,11 @@ CloseAnswer sdl_ask_close(void* context, const char* place) {
         {0, 1, "Quit without saving"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Go back"},
     };
+    const std::string title = "Unsaved changes - " + window_title();
     const SDL_MessageBoxData box = {
         SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
         static_cast<SDL_Window*>(context),
-        "Tegel: unsaved changes",
+        title.c_str(),
         message.c_str(),
         SDL_arraysize(buttons),
         buttons,

@@ -27,7 +27,8 @@ xdo() { timeout 10 xdotool "$@" || fail "xdotool $*"; }
 
 start_xvfb "$work" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
 # SDL's message box draws with the server's core fonts.
-if ! xlsfonts 2>/dev/null | grep -q -- '-medium-r-normal--.*-120-'; then
+fonts=$(xlsfonts 2>/dev/null)
+if ! grep -q -- '-medium-r-normal--.*-120-' <<<"$fonts"; then
   echo "skipped: no core X fonts for the message box (scripts/install-deps installs xfonts-base)"
   exit 77
 fi
@@ -39,8 +40,8 @@ start() {
   "$mkdata" "$dir" >/dev/null || fail "mkdata"
   (cd "$dir" && exec env -u TEGEL_PLATFORM TEGEL_SCALE=2 "$2" >"$dir/.out" 2>"$dir/.err") &
   prog_pid=$!
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tegel$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window named Tegel"
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^[A-Z]* - ' 2>/dev/null | head -n1)
+  [ -n "$wid" ] || fail "no window"
   sleep 0.5
 }
 
@@ -79,7 +80,7 @@ ask() {
   local end=$((SECONDS + 10))
   box=""
   while [ -z "$box" ]; do
-    box=$(xwininfo -root -tree | awk '/"Tegel: unsaved changes"/ { print $1; exit }')
+    box=$(xwininfo -root -tree | awk '/"Unsaved changes - / { print $1; exit }')
     [ -n "$box" ] || [ $SECONDS -lt $end ] || fail "no question before closing"
     sleep 0.1
   done
