@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -110,23 +111,42 @@ bool dos_save(const char* name, const void* data, std::size_t size) {
     if (!name) return false;
     std::string dir, last;
     if (!resolve_folder(name, dir, last) || last == "." || last == "..") return false;
-
-    std::string target;
-    mode_t mode = 0;
     const std::string hit = match_entry(dir, last);
-    if (!hit.empty()) {
-        target = join(dir, hit);
-        struct stat st;
-        if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // A name that matches no file is created in lower case.
+    const std::string target = join(dir, hit.empty() ? fold(last) : hit);
+    StagedFile staged;
+    return file_stage(target.c_str(), data, size, staged) && file_commit(staged);
+}
+
+bool file_stage(const char* path, const void* data, std::size_t size, StagedFile& out) {
+    out = StagedFile{};
+    if (!path || !*path) return false;
+    std::string target = path;
+    // Through a symbolic link the file it points to is replaced, and the link stays.
+    struct stat lst;
+    if (lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char* real = realpath(target.c_str(), nullptr);
+        if (!real) return false;
+        target = real;
+        std::free(real);
+    }
+    const auto slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string last = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (last.empty() || last == "." || last == "..") return false;
+
+    mode_t mode = 0;
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return false;
         mode = st.st_mode & 07777;
     } else {
-        target = join(dir, fold(last));
         const mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
     }
 
-    std::string temp = join(dir, ".tegel-save-XXXXXX");
+    std::string temp = dir + ".tegel-save-XXXXXX";
     std::vector<char> templ(temp.begin(), temp.end());
     templ.push_back('\0');
     const int fd = mkstemp(templ.data());
@@ -136,9 +156,26 @@ bool dos_save(const char* name, const void* data, std::size_t size) {
     bool ok = fchmod(fd, mode) == 0 && write_all(fd, static_cast<const uint8_t*>(data), size) &&
               fsync(fd) == 0;
     if (close(fd) != 0) ok = false;
-    if (ok && rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) unlink(temp.c_str());
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    out.temp = temp;
+    out.target = target;
+    return true;
+}
+
+bool file_commit(StagedFile& staged) {
+    if (staged.temp.empty()) return false;
+    const bool ok = rename(staged.temp.c_str(), staged.target.c_str()) == 0;
+    if (!ok) unlink(staged.temp.c_str());
+    staged = StagedFile{};
     return ok;
+}
+
+void file_discard(StagedFile& staged) {
+    if (!staged.temp.empty()) unlink(staged.temp.c_str());
+    staged = StagedFile{};
 }
 
 std::vector<DosEntry> dos_find(const char* pattern) {

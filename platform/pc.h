@@ -88,6 +88,17 @@ std::FILE* dos_open_read(const char* name);
 // the old file is untouched and false is returned.
 bool dos_save(const char* name, const void* data, std::size_t size);
 
+// The two halves of a safe save at an exact path (no case matching), for a tool that writes
+// several files or none: file_stage writes the complete file as a temporary beside the target
+// (through a symbolic link: beside the file it points to); file_commit renames it into place.
+// file_discard removes a staged file that will not be committed.
+struct StagedFile {
+    std::string temp, target;
+};
+bool file_stage(const char* path, const void* data, std::size_t size, StagedFile& out);
+bool file_commit(StagedFile& staged);
+void file_discard(StagedFile& staged);
+
 struct DosEntry {
     std::string name;
     uint32_t size = 0;

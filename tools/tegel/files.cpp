@@ -1,0 +1,102 @@
+// Reading inputs and writing a command's outputs through the platform's safe save.
+#include "tools/tegel/tegel.h"
+
+#include "platform/pc.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+namespace tegel {
+
+void refuse(const std::string& file, const std::string& problem) {
+    throw Refusal(file, problem);
+}
+
+void warn(const std::string& file, const std::string& text) {
+    std::cerr << "tegel: " << file << ": warning: " << text << "\n";
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+Bytes read_input(const std::string& name) {
+    std::FILE* f = dos_open_read(name.c_str());
+    if (!f) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(name, ec)) refuse(name, "is a folder, not a file");
+        refuse(name, "no such file");
+    }
+    Bytes bytes;
+    uint8_t chunk[65536];
+    for (;;) {
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        if (n < sizeof chunk) break;
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) refuse(name, "cannot be read");
+    return bytes;
+}
+
+bool input_exists(const std::string& name) {
+    std::FILE* f = dos_open_read(name.c_str());
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+std::string extension_of(const std::string& name) {
+    const std::filesystem::path p(name);
+    std::string ext = p.extension().string();
+    if (!ext.empty()) ext.erase(0, 1);
+    return lower(ext);
+}
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string stem_of(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+std::string path_in(const std::string& folder, const std::string& relative) {
+    if (relative.empty() || relative[0] == '/' || folder.empty()) return relative;
+    return folder + relative;
+}
+
+std::string relative_to(const std::string& folder, const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder));
+    return fs::absolute(path).lexically_normal().lexically_relative(base.lexically_normal())
+        .string();
+}
+
+void Outputs::add(const std::string& name, Bytes bytes) {
+    for (const File& f : files)
+        if (f.name == name) refuse(name, "is named for two of the outputs");
+    files.push_back({name, std::move(bytes)});
+}
+
+void Outputs::commit() {
+    std::vector<StagedFile> staged(files.size());
+    for (std::size_t i = 0; i < files.size(); i++) {
+        const File& f = files[i];
+        if (!file_stage(f.name.c_str(), f.bytes.data(), f.bytes.size(), staged[i])) {
+            for (std::size_t k = 0; k < i; k++) file_discard(staged[k]);
+            refuse(f.name, "cannot be written");
+        }
+    }
+    for (std::size_t i = 0; i < staged.size(); i++)
+        if (!file_commit(staged[i])) {
+            for (std::size_t k = i + 1; k < staged.size(); k++) file_discard(staged[k]);
+            refuse(files[i].name, "cannot be put in place");
+        }
+}
+
+} // namespace tegel
