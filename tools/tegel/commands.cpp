@@ -105,7 +105,7 @@ void run_picture(const PictureJob& job) {
         pcx.height = pic.height;
         pcx.pixels = ix.indices;
         pcx.palette = ix.palette;
-        out.add(job.out, encode_pcx(pcx));
+        out.add(job.out, encode_pcx(pcx, job.out));
     } else {
         refuse(job.out, "picture converts PNG to PCX or PCX to PNG, not ." + in_ext + " to ." +
                             out_ext);

@@ -44,6 +44,6 @@ Bytes encode_map(const MapCells& map);
 Palette parse_plt(const Bytes& bytes, const std::string& name);
 Bytes encode_plt(const Palette& p);
 PcxPicture parse_pcx(const Bytes& bytes, const std::string& name);
-Bytes encode_pcx(const PcxPicture& pic);
+Bytes encode_pcx(const PcxPicture& pic, const std::string& name);
 
 } // namespace tegel
