@@ -40,10 +40,10 @@ Bytes indexed_png(uint32_t w, uint32_t h) {
     return tegel::write_indexed_png(w, h, px, pal, "x.png");
 }
 
-Bytes rgb_png_of_colours(uint32_t n) {
+Bytes rgb_png_of_colours(uint32_t n, uint8_t blue = 0) {
     Bytes px;
     for (uint32_t i = 0; i < n; i++)
-        px.insert(px.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 0, 255});
+        px.insert(px.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), blue, 255});
     return tegel::write_rgba_png(n, 1, px, "x.png");
 }
 
@@ -98,7 +98,8 @@ TEST(BadInput, RefusedWithOneLineAndNothingWritten) {
         {"tile size the editor refuses", {{"a.png", indexed_png(200, 200)}}, {"tiles", "a.png", "--size", "200x200", "-o", "o.pat"}, "a.png", "not a size the tile editor takes"},
         {"tile set past 65535 bytes", {{"a.png", indexed_png(320, 240)}}, {"tiles", "a.png", "--size", "16x16", "-o", "o.pat"}, "a.png", "300 tiles of 16 x 16 make 76800 bytes"},
         {"count past the tiles cut", {{"a.png", good_png}}, {"tiles", "a.png", "--size", "16x16", "--count", "3", "-o", "o.pat"}, "a.png", "holds 2 tiles, not 3"},
-        {"colour not in the palette", {{"a.png", rgb_png_of_colours(3)}, {"p.hex", text_bytes("ffffff\n")}}, {"tiles", "a.png", "--size", "1x1", "--palette", "p.hex", "-o", "o.pat"}, "a.png", "colour #000000 at (0, 0) is not in the palette"},
+        {"colour not in the palette", {{"a.png", rgb_png_of_colours(3, 100)}, {"p.hex", text_bytes("ffffff\n")}}, {"tiles", "a.png", "--size", "1x1", "--palette", "p.hex", "-o", "o.pat"}, "a.png", "colour #000064 at (0, 0) is not in the palette"},
+        {"colour not in PALETTE.PLT", {{"a.png", rgb_png_of_colours(3, 100)}, {"PALETTE.PLT", Bytes(768)}}, {"tiles", "a.png", "--size", "1x1", "-o", "o.pat"}, "a.png", "3 pixels without a palette colour"},
         {"TMX of a bad size", {{"m.tmx", text_bytes(tmx("width=\"two\" height=\"2\"", "1,2,0,1"))}, {"t.tsx", tsx}, {"t.png", good_png}}, {"map", "m.tmx", "-o", "o.map"}, "m.tmx", "bad width \"two\""},
         {"TMX of a huge size", {{"m.tmx", text_bytes(tmx("width=\"100000\" height=\"100000\"", "1"))}, {"t.tsx", tsx}, {"t.png", good_png}}, {"map", "m.tmx", "-o", "o.map"}, "m.tmx", "100000 x 100000 cells is past the map file's limits"},
         {"TMX side past 32767", {{"m.tmx", text_bytes(tmx("width=\"40000\" height=\"0\"", ""))}, {"t.tsx", tsx}, {"t.png", good_png}}, {"map", "m.tmx", "-o", "o.map"}, "m.tmx", "past the map file's limits"},
@@ -128,16 +129,15 @@ TEST(BadInput, RefusedWithOneLineAndNothingWritten) {
         {"missing input", {}, {"sheet", "none.pat", "-o", "o.png"}, "none.pat", "no such file"},
         {"PCX of 4 bits", {{"p.pcx", [] { Bytes b(128 + 769, 0); b[0] = 10; b[2] = 1; b[3] = 4; b[65] = 1; return b; }()}}, {"picture", "p.pcx", "-o", "o.png"}, "p.pcx", "the tile editor reads 8 bits in one plane"},
         {"PCX cut short", {{"p.pcx", [] { Bytes b(128 + 769, 0); b[0] = 10; b[2] = 1; b[3] = 8; b[65] = 1; b[8] = 200; b[10] = 100; b[66] = 201; return b; }()}}, {"picture", "p.pcx", "-o", "o.png"}, "p.pcx", "ends before the picture is complete"},
-        {"output folder missing", {{"t.pat", tile_file(16, 16, 2)}}, {"sheet", "t.pat", "-o", "nowhere/o.png"}, "nowhere/o.png", "cannot be written"},
+        {"output folder missing", {{"t.pat", tile_file(16, 16, 2)}, {"PALETTE.PLT", palette_file()}}, {"sheet", "t.pat", "-o", "nowhere/o.png"}, "nowhere/o.png", "cannot be written"},
         {"second output folder missing", {{"a.png", good_png}}, {"tiles", "a.png", "--size", "16x16", "--palette-out", "nowhere/p.gpl", "-o", "o.pat"}, "nowhere/p.gpl", "cannot be written"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Session s;
-        s.write("PALETTE.PLT", palette_file());
         for (const auto& [name, bytes] : c.files) s.write(name, bytes);
         const auto before = listing(s);
-        const RunResult r = tegel(s, c.args);
+        const RunResult r = run_tegel(s, c.args);
         EXPECT_EQ(r.status, 1) << r.err;
         const std::string head = "tegel: " + c.file + ": ";
         EXPECT_EQ(r.err.rfind(head, 0), 0u) << r.err;

@@ -39,7 +39,7 @@ class Tegel : public ::testing::Test {
 } // namespace
 
 TEST_F(Tegel, TileFileToPngSheetAndBack) {
-    expect_ok(tegel(s, {"sheet", "tiles.pat", "-o", "sheet.png"}));
+    expect_ok(run_tegel(s, {"sheet", "tiles.pat", "-o", "sheet.png"}));
     const tegel::Picture sheet = png(s, "sheet.png");
     ASSERT_TRUE(sheet.indexed);
     // 20 tiles to a row as KAVEL's sheet, 30 tiles: two rows, the second padded with 0.
@@ -51,29 +51,29 @@ TEST_F(Tegel, TileFileToPngSheetAndBack) {
     ASSERT_EQ(sheet.colormap.size(), 256u);
     EXPECT_EQ(sheet.colormap[5].r, tegel::shown(tegel::parse_plt(palette_file(), "p"), 5).r);
 
-    expect_ok(tegel(s, {"tiles", "sheet.png", "--size", "16x16", "--count", "30", "-o", "back.pat"}));
+    expect_ok(run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "--count", "30", "-o", "back.pat"}));
     EXPECT_EQ(s.read("back.pat"), s.read("tiles.pat"));
     // Without --count the padding tiles are cut too, and the header counts them.
-    expect_ok(tegel(s, {"tiles", "sheet.png", "--size", "16x16", "-o", "all.pat"}));
+    expect_ok(run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "-o", "all.pat"}));
     EXPECT_EQ(word_at(s.read("all.pat"), 4), 40);
 
     // Columns and scale; exporting again after importing gives the same PNG.
-    expect_ok(tegel(s, {"sheet", "small.pat", "--columns", "2", "--scale", "3", "-o", "big.png"}));
+    expect_ok(run_tegel(s, {"sheet", "small.pat", "--columns", "2", "--scale", "3", "-o", "big.png"}));
     const tegel::Picture big = png(s, "big.png");
     EXPECT_EQ(big.width, 2u * 8 * 3);
     EXPECT_EQ(big.height, 3u * 4 * 3);
     EXPECT_EQ(big.pixels[(3 * 1) * big.width + 3 * 2], 1 * 8 + 2) << "tile 0 pixel (2, 1)";
-    expect_ok(tegel(s, {"tiles", "big.png", "--size", "24x12", "--count", "5", "-o", "b.pat"}));
-    expect_ok(tegel(s, {"sheet", "b.pat", "--columns", "2", "-o", "big2.png"}));
+    expect_ok(run_tegel(s, {"tiles", "big.png", "--size", "24x12", "--count", "5", "-o", "b.pat"}));
+    expect_ok(run_tegel(s, {"sheet", "b.pat", "--columns", "2", "-o", "big2.png"}));
     EXPECT_EQ(s.read("big2.png"), s.read("big.png"));
 }
 
 TEST_F(Tegel, RgbPictureMatchedToThePaletteOrTakingItsOwnColours) {
     // An RGB picture of palette colours as the window shows them cuts to those indices.
-    expect_ok(tegel(s, {"sheet", "tiles.pat", "-o", "sheet.png"}));
+    expect_ok(run_tegel(s, {"sheet", "tiles.pat", "-o", "sheet.png"}));
     ASSERT_EQ(magick(s, {"sheet.png", "PNG24:rgb.png"}).status, 0);
     ASSERT_FALSE(png(s, "rgb.png").indexed);
-    expect_ok(tegel(s, {"tiles", "rgb.png", "--size", "16x16", "--count", "30", "-o", "m.pat"}));
+    expect_ok(run_tegel(s, {"tiles", "rgb.png", "--size", "16x16", "--count", "30", "-o", "m.pat"}));
     EXPECT_EQ(s.read("m.pat"), s.read("tiles.pat"));
 
     // Without a palette its own colours become one, written with --palette-out.
@@ -82,7 +82,7 @@ TEST_F(Tegel, RgbPictureMatchedToThePaletteOrTakingItsOwnColours) {
                   .status,
               0);
     std::filesystem::remove(s.path("PALETTE.PLT"));
-    expect_ok(tegel(s, {"tiles", "two.png", "--size", "2x2", "--palette-out", "own.hex", "-o",
+    expect_ok(run_tegel(s, {"tiles", "two.png", "--size", "2x2", "--palette-out", "own.hex", "-o",
                         "own.pat"}));
     EXPECT_EQ(text(s.read("own.hex")).substr(0, 14), "ff0000\n0000ff\n");
     const Bytes own = s.read("own.pat");
@@ -98,11 +98,11 @@ TEST_F(Tegel, ImageMagicksIndexedPngKeepsItsIndices) {
               0);
     const tegel::Picture pic = png(s, "pal.png");
     ASSERT_TRUE(pic.indexed);
-    expect_ok(tegel(s, {"tiles", "pal.png", "--size", "4x4", "--palette-out", "pal.gpl", "-o",
+    expect_ok(run_tegel(s, {"tiles", "pal.png", "--size", "4x4", "--palette-out", "pal.gpl", "-o",
                         "pal.pat"}));
     const Bytes pat = s.read("pal.pat");
     ASSERT_EQ(pat.size(), 6u + 4 * 16);
-    expect_ok(tegel(s, {"palette", "pal.gpl", "-o", "pal.plt"}));
+    expect_ok(run_tegel(s, {"palette", "pal.gpl", "-o", "pal.plt"}));
     const auto colours = shown_of(s.read("pal.plt"));
     // Each pixel's index names its colour in the written palette, as near as 6 bits show it.
     const auto near = [](tegel::Rgb c) {
@@ -120,16 +120,17 @@ TEST_F(Tegel, PaletteThroughEveryFormatAndBack) {
     for (const char* ext : {"gpl", "pal", "hex", "png"}) {
         SCOPED_TRACE(ext);
         const std::string name = std::string("p.") + ext;
-        expect_ok(tegel(s, {"palette", "PALETTE.PLT", "-o", name}));
-        expect_ok(tegel(s, {"palette", name, "-o", "back.plt"}));
+        expect_ok(run_tegel(s, {"palette", "PALETTE.PLT", "-o", name}));
+        expect_ok(run_tegel(s, {"palette", name, "-o", "back.plt"}));
         EXPECT_EQ(shown_of(s.read("back.plt")), shown_of(palette_file()));
         // Exporting again gives the same file.
-        expect_ok(tegel(s, {"palette", "back.plt", "-o", std::string("again.") + ext}));
-        EXPECT_EQ(s.read(std::string("again.") + ext), s.read(name));
+        const Bytes first = s.read(name);
+        expect_ok(run_tegel(s, {"palette", "back.plt", "-o", name}));
+        EXPECT_EQ(s.read(name), first);
     }
     // Fewer than 256 colours: the rest is black.
     s.write_text("lospec.hex", "0d2b45\n203c56\n544e68\n");
-    expect_ok(tegel(s, {"palette", "lospec.hex", "-o", "lospec.plt"}));
+    expect_ok(run_tegel(s, {"palette", "lospec.hex", "-o", "lospec.plt"}));
     const auto colours = shown_of(s.read("lospec.plt"));
     EXPECT_EQ(colours[1], (tegel::Rgb{tegel::stored_channel(0x20), tegel::stored_channel(0x3c),
                                       tegel::stored_channel(0x56)}));
@@ -138,20 +139,20 @@ TEST_F(Tegel, PaletteThroughEveryFormatAndBack) {
 
 TEST_F(Tegel, PictureToPcxAndBack) {
     s.add_default_data();
-    expect_ok(tegel(s, {"picture", "SAMPLE.PCX", "-o", "sample.png"}));
+    expect_ok(run_tegel(s, {"picture", "SAMPLE.PCX", "-o", "sample.png"}));
     const tegel::Picture pic = png(s, "sample.png");
     EXPECT_EQ(pic.width, 320u);
     EXPECT_EQ(pic.height, 200u);
-    expect_ok(tegel(s, {"picture", "sample.png", "-o", "again.pcx"}));
-    expect_ok(tegel(s, {"picture", "again.pcx", "-o", "again.png"}));
+    expect_ok(run_tegel(s, {"picture", "sample.png", "-o", "again.pcx"}));
+    expect_ok(run_tegel(s, {"picture", "again.pcx", "-o", "again.png"}));
     EXPECT_EQ(s.read("again.png"), s.read("sample.png"));
     // An odd width, and an RGB picture with its own colours.
     ASSERT_EQ(magick(s, {"-size", "13x5", "xc:#336699", "-fill", "#ffffff", "-draw",
                          "point 12,4", "PNG24:odd.png"})
                   .status,
               0);
-    expect_ok(tegel(s, {"picture", "odd.png", "-o", "odd.pcx"}));
-    expect_ok(tegel(s, {"picture", "odd.pcx", "-o", "odd2.png"}));
+    expect_ok(run_tegel(s, {"picture", "odd.png", "-o", "odd.pcx"}));
+    expect_ok(run_tegel(s, {"picture", "odd.pcx", "-o", "odd2.png"}));
     const tegel::Picture odd = png(s, "odd2.png");
     ASSERT_EQ(odd.width, 13u);
     EXPECT_EQ(odd.pixels[4 * 13 + 12], 1);
@@ -164,24 +165,27 @@ TEST_F(Tegel, MapToTiledAndBackInEveryEncoding) {
         for (const char* enc : {"csv", "base64", "zlib", "gzip"}) {
             SCOPED_TRACE(std::string(ext) + " " + enc);
             const std::string out = std::string("m.") + ext;
-            expect_ok(tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "--encoding", enc, "-o",
+            expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "--encoding", enc, "-o",
                                 out}));
             EXPECT_TRUE(s.exists("m-tiles.png"));
-            EXPECT_EQ(s.exists("m.tsx"), std::string(ext) == "tmx");
-            expect_ok(tegel(s, {"map", out, "-o", "back.map", "--tiles-out", "back.pat"}));
+            if (std::string(ext) == "tmx")
+                EXPECT_TRUE(s.exists("m.tsx"));
+            else // a game engine wants the tileset inside the map
+                EXPECT_NE(text(s.read(out)).find("\"image\": \"m-tiles.png\""), std::string::npos);
+            expect_ok(run_tegel(s, {"map", out, "-o", "back.map", "--tiles-out", "back.pat"}));
             EXPECT_EQ(s.read("back.map"), s.read("cells.map"));
             EXPECT_EQ(s.read("back.pat"), s.read("tiles.pat"));
         }
     // The tileset inside the TMX.
-    expect_ok(tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "--embed", "-o", "e.tmx"}));
+    expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "--embed", "-o", "e.tmx"}));
     EXPECT_FALSE(s.exists("e.tsx"));
     EXPECT_NE(text(s.read("e.tmx")).find("<image source=\"e-tiles.png\""), std::string::npos);
-    expect_ok(tegel(s, {"map", "e.tmx", "-o", "e.map"}));
+    expect_ok(run_tegel(s, {"map", "e.tmx", "-o", "e.map"}));
     EXPECT_EQ(s.read("e.map"), s.read("cells.map"));
 }
 
 TEST_F(Tegel, MapPictureDrawsEveryCellEmptyOnesTransparent) {
-    expect_ok(tegel(s, {"map", "cells.map", "--tiles", "small.pat", "-o", "m.png"}));
+    ASSERT_EQ(run_tegel(s, {"map", "cells.map", "--tiles", "small.pat", "-o", "m.png"}).status, 0);
     // Cells past the 5 tiles are drawn empty; the warning counts them.
     const tegel::Picture pic = png(s, "m.png");
     ASSERT_EQ(pic.width, 7u * 8);
@@ -201,7 +205,7 @@ TEST_F(Tegel, MapPictureDrawsEveryCellEmptyOnesTransparent) {
                 << "cell " << i;
         }
     }
-    const RunResult r = tegel(s, {"map", "cells.map", "--tiles", "small.pat", "-o", "n.png"});
+    const RunResult r = run_tegel(s, {"map", "cells.map", "--tiles", "small.pat", "-o", "n.png"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find(std::to_string(missing) + " cells refer to tiles past the 5"),
               std::string::npos)
@@ -210,9 +214,9 @@ TEST_F(Tegel, MapPictureDrawsEveryCellEmptyOnesTransparent) {
 
 TEST_F(Tegel, PaletteIsFoundWithoutRegardToCaseOrAskedFor) {
     std::filesystem::rename(s.path("PALETTE.PLT"), s.path("palette.plt"));
-    expect_ok(tegel(s, {"sheet", "tiles.pat", "-o", "a.png"}));
+    expect_ok(run_tegel(s, {"sheet", "tiles.pat", "-o", "a.png"}));
     std::filesystem::remove(s.path("palette.plt"));
-    const RunResult r = tegel(s, {"sheet", "tiles.pat", "-o", "b.png"});
+    const RunResult r = run_tegel(s, {"sheet", "tiles.pat", "-o", "b.png"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tegel: PALETTE.PLT: no palette: give --palette PLT or put PALETTE.PLT in "
                      "this folder\n");
@@ -236,19 +240,19 @@ TEST_F(Tegel, UsageErrorsShowTheUsageWithStatus2) {
         std::string line;
         for (const auto& a : args) line += a + " ";
         SCOPED_TRACE(line);
-        const RunResult r = tegel(s, args);
+        const RunResult r = run_tegel(s, args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find("Usage:"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.rfind("tegel: ", 0), 0u) << r.err;
     }
     EXPECT_EQ(listing(s), before);
-    EXPECT_EQ(tegel(s, {"--help"}).status, 0);
+    EXPECT_EQ(run_tegel(s, {"--help"}).status, 0);
 }
 
 TEST_F(Tegel, InfoSaysWhatEachFileIs) {
     s.add_default_data();
-    expect_ok(tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "-o", "m.tmx"}));
-    const RunResult r = tegel(s, {"info", "tree.pat", "tree.map", "PALETTE.PLT", "SAMPLE.PCX",
+    expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "-o", "m.tmx"}));
+    const RunResult r = run_tegel(s, {"info", "tree.pat", "tree.map", "PALETTE.PLT", "SAMPLE.PCX",
                                   "m-tiles.png", "m.tmx"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("tree.pat: tile file, tiles of 16 x 16, 125 tiles"), std::string::npos)
@@ -261,7 +265,7 @@ TEST_F(Tegel, InfoSaysWhatEachFileIs) {
 
     s.write("short.map", words({100, 100, 1}));
     s.write("bad.pat", words({0, 16, 3}));
-    const RunResult bad = tegel(s, {"info", "short.map", "bad.pat", "none.png"});
+    const RunResult bad = run_tegel(s, {"info", "short.map", "bad.pat", "none.png"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.out.find("short.map: map, 100 x 100 cells"), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("ends 19998 bytes early"), std::string::npos) << bad.out;

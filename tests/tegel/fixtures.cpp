@@ -5,7 +5,7 @@
 
 namespace tegel_test {
 
-RunResult tegel(const Session& s, const std::vector<std::string>& args) {
+RunResult run_tegel(const Session& s, const std::vector<std::string>& args) {
     return s.run(TEGEL_PATH, "", args);
 }
 

@@ -10,7 +10,7 @@
 namespace tegel_test {
 
 // Runs tegel in the session's folder with these arguments.
-RunResult tegel(const Session& s, const std::vector<std::string>& args);
+RunResult run_tegel(const Session& s, const std::vector<std::string>& args);
 
 // Every file of the folder with its bytes, to show that a command wrote nothing.
 std::vector<std::pair<std::string, Bytes>> listing(const Session& s);

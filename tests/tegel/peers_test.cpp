@@ -31,7 +31,7 @@ class Peers : public ::testing::Test {
         s.write("small.map", m);
     }
     void run_ok(const std::vector<std::string>& args) const {
-        const RunResult r = tegel(s, args);
+        const RunResult r = run_tegel(s, args);
         ASSERT_EQ(r.status, 0) << r.err;
     }
     Session s;
@@ -67,7 +67,7 @@ TEST_F(Peers, TmxRasterizerDrawsOurTmxAsOurPngExport) {
         expect_same_picture(png(s, "tiled.png"), png(s, "tree.png"));
     }
     // With a cell past the tile file, drawn empty by both.
-    const RunResult warned = tegel(s, {"map", "small.map", "--tiles", "tree.pat", "--embed", "-o",
+    const RunResult warned = run_tegel(s, {"map", "small.map", "--tiles", "tree.pat", "--embed", "-o",
                                        "small.tmx"});
     ASSERT_EQ(warned.status, 0) << warned.err;
     EXPECT_NE(warned.err.find("cells refer to tiles past the 125"), std::string::npos)
@@ -121,8 +121,8 @@ TEST_F(Peers, MapsTiledSavesInEachLayerEncodingReadBack) {
 TEST_F(Peers, MapPictureShowsTheCellsAsDorneShowsThem) {
     // DORNE loads the tile file and the map; its board shows 13 x 12 cells of 16 x 16 from
     // (5, 4), map cell (0, 0) first.
-    const RunResult d = s.run(DORNE_PATH, "key F3\ntype TREE.PAT\nkey ENTER\nkey F2\ntype TREE.MAP\n"
-                                          "key ENTER\nmove 300 10\npasses 1\ndump board.dump\n");
+    const RunResult d = s.run(DORNE_PATH, "key F3\ntype TREE.PAT\nkey ENTER\npasses 1\nkey F2\n"
+                                          "type TREE.MAP\nkey ENTER\npasses 1\ndump board.dump\n");
     const Frame board = s.frame("board.dump");
     ASSERT_TRUE(board.valid()) << d.err;
     run_ok({"map", "tree.map", "--tiles", "tree.pat", "-o", "tree.png"});

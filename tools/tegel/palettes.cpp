@@ -2,7 +2,7 @@
 // palette sites offer, and PNG (its palette, or a 16 x 16 swatch).
 #include "tools/tegel/palettes.h"
 
-#include "platform/devices.h"
+#include "formats/palette.h"
 #include "tools/tegel/png.h"
 #include "tools/tegel/suite.h"
 
@@ -15,7 +15,7 @@ namespace tegel {
 
 Rgb shown(const Palette& p, int index) {
     const uint8_t* c = p.bytes.data() + 3 * index;
-    return {dac_to_8bit(c[0] >> 2), dac_to_8bit(c[1] >> 2), dac_to_8bit(c[2] >> 2)};
+    return {formats::dac_to_8bit(c[0] >> 2), formats::dac_to_8bit(c[1] >> 2), formats::dac_to_8bit(c[2] >> 2)};
 }
 
 std::vector<Rgb> shown_colours(const Palette& p) {
@@ -27,16 +27,17 @@ std::vector<Rgb> shown_colours(const Palette& p) {
 uint8_t level_of(uint8_t v) {
     int best = 0;
     for (int level = 1; level < 64; level++)
-        if (std::abs(dac_to_8bit(static_cast<uint8_t>(level)) - v) <
-            std::abs(dac_to_8bit(static_cast<uint8_t>(best)) - v))
+        if (std::abs(formats::dac_to_8bit(static_cast<uint8_t>(level)) - v) <
+            std::abs(formats::dac_to_8bit(static_cast<uint8_t>(best)) - v))
             best = level;
     return static_cast<uint8_t>(best);
 }
 
 uint8_t stored_channel(uint8_t v) {
     const uint8_t level = level_of(v);
-    // Any byte of level * 4 .. level * 4 + 3 shows the same; this one reads back as 8 bits too.
-    return static_cast<uint8_t>(level << 2 | level >> 4);
+    // Any byte of level * 4 .. level * 4 + 3 shows the same; the palette file keeps the one
+    // that is the colour shown.
+    return formats::dac_to_8bit(level);
 }
 
 Palette palette_of(const std::vector<Rgb>& colours, const std::string& file) {

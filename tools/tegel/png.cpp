@@ -42,6 +42,14 @@ void check_picture_size(uint64_t width, uint64_t height, const std::string& name
 
 Picture read_png(const Bytes& bytes, const std::string& name) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) refuse(name, "not a PNG file");
+    // The size in the header, before libpng reads further: a file may claim any size.
+    if (bytes.size() >= 24 && std::memcmp(&bytes[12], "IHDR", 4) == 0) {
+        const auto be32 = [&](std::size_t at) {
+            return uint32_t{bytes[at]} << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 |
+                   bytes[at + 3];
+        };
+        check_picture_size(be32(16), be32(20), name);
+    }
     Image im;
     if (!png_image_begin_read_from_memory(&im.image, bytes.data(), bytes.size()))
         refuse(name, reason(im.image));

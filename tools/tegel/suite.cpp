@@ -105,7 +105,8 @@ PcxPicture parse_pcx(const Bytes& bytes, const std::string& name) {
     check_picture_size(static_cast<uint64_t>(w), static_cast<uint64_t>(ht), name);
     PcxPicture pic;
     uint8_t palette[formats::PCX_PALETTE_BYTES];
-    if (!formats::pcx_decode_whole(bytes.data(), bytes.size(), h, pic.pixels, palette))
+    if (!formats::pcx_decode_whole(bytes.data(), bytes.size(), PICTURE_PIXELS_MAX, pic.pixels,
+                                   palette))
         refuse(name, "PCX picture data ends before the picture is complete");
     pic.width = static_cast<uint32_t>(w);
     pic.height = static_cast<uint32_t>(ht);

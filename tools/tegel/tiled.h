@@ -45,7 +45,7 @@ TiledMap read_tmx(const Bytes& bytes, const std::string& name, const Loader& loa
 TiledMap read_tmj(const Bytes& bytes, const std::string& name, const Loader& load);
 // TSX: a tileset file on its own; JSON tilesets are read by read_tmj's loader.
 TiledTileset read_tsx(const Bytes& bytes, const std::string& name);
-// Reads by content: '<' starts XML, '{' JSON.
+// Reads by the extension (.tmx, .tmj, .json), else by content: '<' starts XML, '{' JSON.
 TiledMap read_tiled(const Bytes& bytes, const std::string& name, const Loader& load);
 
 // The layer's cells as numbers, from the text of a layer's data.

@@ -159,6 +159,9 @@ TiledMap read_tmx(const Bytes& bytes, const std::string& name, const Loader& loa
 }
 
 TiledMap read_tiled(const Bytes& bytes, const std::string& name, const Loader& load) {
+    const std::string ext = extension_of(name);
+    if (ext == "tmx") return read_tmx(bytes, name, load);
+    if (ext == "tmj" || ext == "json") return read_tmj(bytes, name, load);
     for (uint8_t c : bytes) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
         if (c == '{') return read_tmj(bytes, name, load);
