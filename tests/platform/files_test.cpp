@@ -111,6 +111,36 @@ TEST_F(Files, SaveCreatesLowerCaseOrReplacesTheMatchingFile) {
         << "no temporary is left behind";
 }
 
+TEST_F(Files, SaveThroughASymbolicLinkReplacesWhatItPointsTo) {
+    fs::create_directory("real");
+    put("real/tree.map", "old");
+    fs::create_symlink("real/tree.map", "tree.map");
+    const char data[] = "new";
+    ASSERT_TRUE(dos_save("TREE.MAP", data, 3));
+    EXPECT_TRUE(fs::is_symlink("tree.map")) << "the link stays";
+    EXPECT_EQ(get("real/tree.map"), "new");
+}
+
+TEST_F(Files, StagedFilesReplaceNothingUntilCommitted) {
+    put("Keep.Png", "old");
+    const char data[] = "abcdef";
+    StagedFile a, b;
+    ASSERT_TRUE(file_stage("Keep.Png", data, 3, a));
+    ASSERT_TRUE(file_stage("new.tmx", data, 6, b));
+    EXPECT_EQ(get("Keep.Png"), "old");
+    EXPECT_FALSE(fs::exists("new.tmx"));
+    ASSERT_TRUE(file_commit(a));
+    file_discard(b);
+    EXPECT_EQ(get("Keep.Png"), "abc");
+    EXPECT_FALSE(fs::exists("new.tmx"));
+    EXPECT_FALSE(fs::exists("keep.png")) << "the exact name, no case matching";
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
+        << "no temporary is left behind";
+    StagedFile c;
+    EXPECT_FALSE(file_stage("nowhere/x.png", data, 3, c));
+    EXPECT_FALSE(file_commit(c)) << "nothing staged";
+}
+
 TEST_F(Files, SaveRefusesWithNothingChanged) {
     const char data[] = "new";
     fs::create_directory("folder.pat");
