@@ -15,7 +15,8 @@ tegel::Bytes made_png(const uint8_t* data, std::size_t size) {
     const uint32_t w = 1 + data[0] % 64, h = 1 + data[1] % 64;
     const bool indexed = data[2] & 1;
     tegel::Bytes px(std::size_t{w} * h * (indexed ? 1 : 4));
-    for (std::size_t i = 0; i < px.size(); i++) px[i] = data[4 + i % (size - 4 ? size - 4 : 1)];
+    const std::size_t rest = size - 4;
+    for (std::size_t i = 0; i < px.size(); i++) px[i] = rest ? data[4 + i % rest] : data[3];
     if (indexed) {
         std::vector<tegel::Rgb> pal(256);
         for (int i = 0; i < 256; i++) pal[i] = {static_cast<uint8_t>(i), data[3], 0};

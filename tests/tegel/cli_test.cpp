@@ -51,14 +51,16 @@ TEST_F(Tegel, TileFileToPngSheetAndBack) {
     ASSERT_EQ(sheet.colormap.size(), 256u);
     EXPECT_EQ(sheet.colormap[5].r, tegel::shown(tegel::parse_plt(palette_file(), "p"), 5).r);
 
-    expect_ok(run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "--count", "30", "-o", "back.pat"}));
+    expect_ok(
+        run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "--count", "30", "-o", "back.pat"}));
     EXPECT_EQ(s.read("back.pat"), s.read("tiles.pat"));
     // Without --count the padding tiles are cut too, and the header counts them.
     expect_ok(run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "-o", "all.pat"}));
     EXPECT_EQ(word_at(s.read("all.pat"), 4), 40);
 
     // Columns and scale; exporting again after importing gives the same PNG.
-    expect_ok(run_tegel(s, {"sheet", "small.pat", "--columns", "2", "--scale", "3", "-o", "big.png"}));
+    expect_ok(
+        run_tegel(s, {"sheet", "small.pat", "--columns", "2", "--scale", "3", "-o", "big.png"}));
     const tegel::Picture big = png(s, "big.png");
     EXPECT_EQ(big.width, 2u * 8 * 3);
     EXPECT_EQ(big.height, 3u * 4 * 3);
@@ -73,7 +75,8 @@ TEST_F(Tegel, RgbPictureMatchedToThePaletteOrTakingItsOwnColours) {
     expect_ok(run_tegel(s, {"sheet", "tiles.pat", "-o", "sheet.png"}));
     ASSERT_EQ(magick(s, {"sheet.png", "PNG24:rgb.png"}).status, 0);
     ASSERT_FALSE(png(s, "rgb.png").indexed);
-    expect_ok(run_tegel(s, {"tiles", "rgb.png", "--size", "16x16", "--count", "30", "-o", "m.pat"}));
+    expect_ok(
+        run_tegel(s, {"tiles", "rgb.png", "--size", "16x16", "--count", "30", "-o", "m.pat"}));
     EXPECT_EQ(s.read("m.pat"), s.read("tiles.pat"));
 
     // Without a palette its own colours become one, written with --palette-out.
@@ -82,8 +85,8 @@ TEST_F(Tegel, RgbPictureMatchedToThePaletteOrTakingItsOwnColours) {
                   .status,
               0);
     std::filesystem::remove(s.path("PALETTE.PLT"));
-    expect_ok(run_tegel(s, {"tiles", "two.png", "--size", "2x2", "--palette-out", "own.hex", "-o",
-                        "own.pat"}));
+    expect_ok(run_tegel(
+        s, {"tiles", "two.png", "--size", "2x2", "--palette-out", "own.hex", "-o", "own.pat"}));
     EXPECT_EQ(text(s.read("own.hex")).substr(0, 14), "ff0000\n0000ff\n");
     const Bytes own = s.read("own.pat");
     ASSERT_EQ(own.size(), 6u + 2 * 4);
@@ -91,15 +94,15 @@ TEST_F(Tegel, RgbPictureMatchedToThePaletteOrTakingItsOwnColours) {
 }
 
 TEST_F(Tegel, ImageMagicksIndexedPngKeepsItsIndices) {
-    ASSERT_EQ(magick(s, {"-size", "8x8", "xc:#102030", "-fill", "#ffcc00", "-draw",
-                         "rectangle 0,0 3,3", "-fill", "#00ff00", "-draw", "point 7,7",
-                         "PNG8:pal.png"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        magick(s, {"-size", "8x8", "xc:#102030", "-fill", "#ffcc00", "-draw", "rectangle 0,0 3,3",
+                   "-fill", "#00ff00", "-draw", "point 7,7", "PNG8:pal.png"})
+            .status,
+        0);
     const tegel::Picture pic = png(s, "pal.png");
     ASSERT_TRUE(pic.indexed);
-    expect_ok(run_tegel(s, {"tiles", "pal.png", "--size", "4x4", "--palette-out", "pal.gpl", "-o",
-                        "pal.pat"}));
+    expect_ok(run_tegel(
+        s, {"tiles", "pal.png", "--size", "4x4", "--palette-out", "pal.gpl", "-o", "pal.pat"}));
     const Bytes pat = s.read("pal.pat");
     ASSERT_EQ(pat.size(), 6u + 4 * 16);
     expect_ok(run_tegel(s, {"palette", "pal.gpl", "-o", "pal.plt"}));
@@ -147,8 +150,8 @@ TEST_F(Tegel, PictureToPcxAndBack) {
     expect_ok(run_tegel(s, {"picture", "again.pcx", "-o", "again.png"}));
     EXPECT_EQ(s.read("again.png"), s.read("sample.png"));
     // An odd width, and an RGB picture with its own colours.
-    ASSERT_EQ(magick(s, {"-size", "13x5", "xc:#336699", "-fill", "#ffffff", "-draw",
-                         "point 12,4", "PNG24:odd.png"})
+    ASSERT_EQ(magick(s, {"-size", "13x5", "xc:#336699", "-fill", "#ffffff", "-draw", "point 12,4",
+                         "PNG24:odd.png"})
                   .status,
               0);
     expect_ok(run_tegel(s, {"picture", "odd.png", "-o", "odd.pcx"}));
@@ -165,8 +168,8 @@ TEST_F(Tegel, MapToTiledAndBackInEveryEncoding) {
         for (const char* enc : {"csv", "base64", "zlib", "gzip"}) {
             SCOPED_TRACE(std::string(ext) + " " + enc);
             const std::string out = std::string("m.") + ext;
-            expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "--encoding", enc, "-o",
-                                out}));
+            expect_ok(run_tegel(
+                s, {"map", "cells.map", "--tiles", "tiles.pat", "--encoding", enc, "-o", out}));
             EXPECT_TRUE(s.exists("m-tiles.png"));
             if (std::string(ext) == "tmx")
                 EXPECT_TRUE(s.exists("m.tsx"));
@@ -252,8 +255,8 @@ TEST_F(Tegel, UsageErrorsShowTheUsageWithStatus2) {
 TEST_F(Tegel, InfoSaysWhatEachFileIs) {
     s.add_default_data();
     expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "-o", "m.tmx"}));
-    const RunResult r = run_tegel(s, {"info", "tree.pat", "tree.map", "PALETTE.PLT", "SAMPLE.PCX",
-                                  "m-tiles.png", "m.tmx"});
+    const RunResult r = run_tegel(
+        s, {"info", "tree.pat", "tree.map", "PALETTE.PLT", "SAMPLE.PCX", "m-tiles.png", "m.tmx"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("tree.pat: tile file, tiles of 16 x 16, 125 tiles"), std::string::npos)
         << r.out;

@@ -52,7 +52,8 @@ tegel::Picture png(const Session& s, const std::string& name) {
     return tegel::read_png(s.read(name), name);
 }
 
-RunResult tiled_tool(const Session& s, const std::string& tool, const std::vector<std::string>& args) {
+RunResult tiled_tool(const Session& s, const std::string& tool,
+                     const std::vector<std::string>& args) {
     return s.run("/bin/sh", "",
                  [&] {
                      std::vector<std::string> a = {"-c", "exec \"$0\" \"$@\"", tool};

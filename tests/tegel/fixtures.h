@@ -26,7 +26,8 @@ Bytes palette_file();
 tegel::Picture png(const Session& s, const std::string& name);
 
 // Runs a program of Tiled (tmxrasterizer, tiled) in the folder with QT_QPA_PLATFORM=offscreen.
-RunResult tiled_tool(const Session& s, const std::string& tool, const std::vector<std::string>& args);
+RunResult tiled_tool(const Session& s, const std::string& tool,
+                     const std::vector<std::string>& args);
 // Runs ImageMagick's convert in the folder.
 RunResult magick(const Session& s, const std::vector<std::string>& args);
 

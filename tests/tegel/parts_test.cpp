@@ -79,8 +79,9 @@ TEST(Palettes, PngSwatchIsSixteenBySixteenWithTheWholePalette) {
 TEST(Palettes, TextsAsPaletteSitesAndPaintProgramsWriteThem) {
     const std::vector<Rgb> expect = {{255, 0, 0}, {0, 128, 255}, {16, 32, 48}};
     const std::map<std::string, std::pair<std::string, std::string>> cases = {
-        {"gpl", {"gpl", "GIMP Palette\nName: Test\nColumns: 4\n# a comment\n255   0   0\tRed\n"
-                        "  0 128 255 Blue\n 16  32  48\n"}},
+        {"gpl",
+         {"gpl", "GIMP Palette\nName: Test\nColumns: 4\n# a comment\n255   0   0\tRed\n"
+                 "  0 128 255 Blue\n 16  32  48\n"}},
         {"jasc", {"pal", "JASC-PAL\r\n0100\r\n3\r\n255 0 0\r\n0 128 255\r\n16 32 48\r\n"}},
         {"hex", {"hex", "ff0000\n#0080FF\n\n102030\n"}},
     };
@@ -133,7 +134,8 @@ TEST(LayerData, EveryEncodingOfTiledReadsTheSameCells) {
     // zlib and by gzip (as Tiled writes them).
     const std::vector<uint32_t> expect = {1, 2, 3, 0, 0, 7};
     EXPECT_EQ(decode_layer("\n1,2,3,\n0,0,7\n", "csv", "", 6, "m"), expect);
-    EXPECT_EQ(decode_layer("\n   AQAAAAIAAAADAAAAAAAAAAAAAAAHAAAA\n  ", "base64", "", 6, "m"), expect);
+    EXPECT_EQ(decode_layer("\n   AQAAAAIAAAADAAAAAAAAAAAAAAAHAAAA\n  ", "base64", "", 6, "m"),
+              expect);
     for (LayerEncoding enc : {LayerEncoding::Base64, LayerEncoding::Zlib, LayerEncoding::Gzip}) {
         const std::string text = encode_layer(expect, 3, enc, "m");
         const char* compression = enc == LayerEncoding::Zlib   ? "zlib"
@@ -146,8 +148,8 @@ TEST(LayerData, EveryEncodingOfTiledReadsTheSameCells) {
 }
 
 TEST(LayerData, BadDataIsRefusedWithTheReason) {
-    const std::string zlib_of_ten = encode_layer(std::vector<uint32_t>(10, 1), 10,
-                                                 LayerEncoding::Zlib, "m");
+    const std::string zlib_of_ten =
+        encode_layer(std::vector<uint32_t>(10, 1), 10, LayerEncoding::Zlib, "m");
     std::string corrupt = zlib_of_ten;
     corrupt[6] = corrupt[6] == 'A' ? 'B' : 'A';
     const std::vector<std::tuple<std::string, std::string, std::string, uint64_t, std::string>>
@@ -221,8 +223,9 @@ TEST(TileCutting, RowOrderAndPaletteMatching) {
     const Tiles t = cut_tiles(ix.indices, 4, 2, 2, 2, Cut{}, true, "p");
     EXPECT_EQ(t.count, 2u);
     EXPECT_EQ(t.pixels, (Bytes{1, 2, 5, 6, 3, 4, 7, 8}));
-    EXPECT_NE(refusal([&] { cut_tiles(ix.indices, 4, 2, 3, 2, Cut{}, true, "p"); })
-                  .find("not a whole number of 3 x 2 tiles"),
+    EXPECT_NE(refusal([&] {
+                  cut_tiles(ix.indices, 4, 2, 3, 2, Cut{}, true, "p");
+              }).find("not a whole number of 3 x 2 tiles"),
               std::string::npos);
 
     Palette p;
@@ -235,8 +238,9 @@ TEST(TileCutting, RowOrderAndPaletteMatching) {
     rgb.pixels = {255, 0, 0, 255, 0, 202, 0, 255};
     EXPECT_EQ(index_picture(rgb, p, false, "p").indices, (Bytes{7, 2}));
     rgb.pixels[5] = 190; // between levels: no entry shows it
-    EXPECT_NE(refusal([&] { index_picture(rgb, p, false, "p"); })
-                  .find("colour #00be00 at (1, 0) is not in the palette"),
+    EXPECT_NE(refusal([&] {
+                  index_picture(rgb, p, false, "p");
+              }).find("colour #00be00 at (1, 0) is not in the palette"),
               std::string::npos);
     EXPECT_EQ(index_picture(rgb, p, true, "p").indices, (Bytes{7, 2})) << "the nearest";
     // Without a palette its own colours in reading order.

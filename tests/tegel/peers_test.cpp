@@ -67,8 +67,8 @@ TEST_F(Peers, TmxRasterizerDrawsOurTmxAsOurPngExport) {
         expect_same_picture(png(s, "tiled.png"), png(s, "tree.png"));
     }
     // With a cell past the tile file, drawn empty by both.
-    const RunResult warned = run_tegel(s, {"map", "small.map", "--tiles", "tree.pat", "--embed", "-o",
-                                       "small.tmx"});
+    const RunResult warned =
+        run_tegel(s, {"map", "small.map", "--tiles", "tree.pat", "--embed", "-o", "small.tmx"});
     ASSERT_EQ(warned.status, 0) << warned.err;
     EXPECT_NE(warned.err.find("cells refer to tiles past the 125"), std::string::npos)
         << warned.err;
@@ -99,12 +99,14 @@ TEST_F(Peers, MapsTiledSavesInEachLayerEncodingReadBack) {
         SCOPED_TRACE(enc);
         run_ok({"map", "small.map", "--tiles", "tree.pat", "--encoding", enc, "--embed", "-o",
                 "ours.tmx"});
-        const RunResult t = tiled_tool(s, "tiled", {"--export-map", "tmx", "ours.tmx", "saved.tmx"});
+        const RunResult t =
+            tiled_tool(s, "tiled", {"--export-map", "tmx", "ours.tmx", "saved.tmx"});
         ASSERT_EQ(t.status, 0) << t.err;
         const std::string saved = text(s.read("saved.tmx"));
         EXPECT_NE(saved.find(mark), std::string::npos) << saved.substr(0, 600);
         EXPECT_NE(saved.find("tiledversion=\"1."), std::string::npos) << "written by Tiled";
-        const RunResult j = tiled_tool(s, "tiled", {"--export-map", "json", "ours.tmx", "saved.tmj"});
+        const RunResult j =
+            tiled_tool(s, "tiled", {"--export-map", "json", "ours.tmx", "saved.tmj"});
         ASSERT_EQ(j.status, 0) << j.err;
         // Our map, with the cell past the tile file left empty.
         Bytes expect = s.read("small.map");

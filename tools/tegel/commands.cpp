@@ -26,7 +26,8 @@ Tiles load_tiles(const std::string& name) {
     Tiles t = parse_tiles(read_input(name), name);
     if (t.missing > 0)
         warn(name, "ends before " + std::to_string(t.missing) + " of its " +
-                       std::to_string(t.count) + " tiles; they read as colour 0, as the programs read them");
+                       std::to_string(t.count) +
+                       " tiles; they read as colour 0, as the programs read them");
     return t;
 }
 
@@ -54,14 +55,15 @@ void check_tile_set(uint32_t width, uint32_t height, uint64_t count, const std::
 
 void run_tiles(const TilesJob& job) {
     const Picture pic = read_png(read_input(job.in), job.in);
-    if (!tile_size_editable(job.width, job.height)) check_tile_set(job.width, job.height, 0, job.in);
+    if (!tile_size_editable(job.width, job.height))
+        check_tile_set(job.width, job.height, 0, job.in);
     const std::optional<Palette> palette =
-        pic.indexed ? (job.palette ? std::optional<Palette>(read_palette(*job.palette))
-                                   : std::nullopt)
-                    : matching_palette(job.palette);
+        pic.indexed
+            ? (job.palette ? std::optional<Palette>(read_palette(*job.palette)) : std::nullopt)
+            : matching_palette(job.palette);
     const Indexed ix = index_picture(pic, palette, job.nearest, job.in);
-    Tiles tiles = cut_tiles(ix.indices, pic.width, pic.height, job.width, job.height, Cut{}, true,
-                            job.in);
+    Tiles tiles =
+        cut_tiles(ix.indices, pic.width, pic.height, job.width, job.height, Cut{}, true, job.in);
     if (job.count) {
         if (*job.count > tiles.count)
             refuse(job.in, "holds " + std::to_string(tiles.count) + " tiles, not " +
@@ -107,8 +109,8 @@ void run_picture(const PictureJob& job) {
         pcx.palette = ix.palette;
         out.add(job.out, encode_pcx(pcx, job.out));
     } else {
-        refuse(job.out, "picture converts PNG to PCX or PCX to PNG, not ." + in_ext + " to ." +
-                            out_ext);
+        refuse(job.out,
+               "picture converts PNG to PCX or PCX to PNG, not ." + in_ext + " to ." + out_ext);
     }
     out.commit();
 }

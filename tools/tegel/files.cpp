@@ -73,7 +73,9 @@ std::string path_in(const std::string& folder, const std::string& relative) {
 std::string relative_to(const std::string& folder, const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path base = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder));
-    return fs::absolute(path).lexically_normal().lexically_relative(base.lexically_normal())
+    return fs::absolute(path)
+        .lexically_normal()
+        .lexically_relative(base.lexically_normal())
         .string();
 }
 

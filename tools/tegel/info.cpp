@@ -19,14 +19,15 @@ std::string plural(uint64_t n, const std::string& one) {
 
 std::string describe_png(const Bytes& bytes, const std::string& name) {
     const Picture pic = read_png(bytes, name);
-    std::string s = "PNG, " + std::to_string(pic.width) + " x " + std::to_string(pic.height) +
-                    " pixels, ";
+    std::string s =
+        "PNG, " + std::to_string(pic.width) + " x " + std::to_string(pic.height) + " pixels, ";
     if (pic.indexed) return s + "indexed, " + plural(pic.colormap.size(), "palette colour");
     std::set<uint32_t> colours;
     for (std::size_t i = 0; i + 3 < pic.pixels.size() && colours.size() <= 256; i += 4)
         colours.insert(uint32_t{pic.pixels[i]} << 16 | pic.pixels[i + 1] << 8 | pic.pixels[i + 2]);
-    return s + "RGB, " + (colours.size() > 256 ? "more than 256 colours (too many for a palette)"
-                                                : plural(colours.size(), "colour"));
+    return s + "RGB, " +
+           (colours.size() > 256 ? "more than 256 colours (too many for a palette)"
+                                 : plural(colours.size(), "colour"));
 }
 
 std::string describe_tiles(const Bytes& bytes, const std::string& name) {
@@ -50,19 +51,19 @@ std::string describe_map(const Bytes& bytes, const std::string& name) {
                     " cells, " + std::to_string(used) + " painted";
     if (top) s += ", tiles up to " + std::to_string(top - 1);
     const uint64_t expect = 4 + 2 * uint64_t{m.width} * m.height;
-    if (bytes.size() < expect) s += "; ends " + std::to_string(expect - bytes.size()) + " bytes early";
+    if (bytes.size() < expect)
+        s += "; ends " + std::to_string(expect - bytes.size()) + " bytes early";
     return s;
 }
 
 std::string describe_tiled(const Bytes& bytes, const std::string& name) {
     TiledMap m = read_tiled(bytes, name, load_from_disk);
     std::string s = std::string(extension_of(name) == "tmx" ? "TMX" : "Tiled JSON") + " map, " +
-                    std::to_string(m.width) + " x " + std::to_string(m.height) +
-                    " cells of " + std::to_string(m.tilewidth) + " x " +
-                    std::to_string(m.tileheight) + ", layer \"" + m.layer + "\"";
+                    std::to_string(m.width) + " x " + std::to_string(m.height) + " cells of " +
+                    std::to_string(m.tilewidth) + " x " + std::to_string(m.tileheight) +
+                    ", layer \"" + m.layer + "\"";
     if (!m.other_layers.empty()) s += " and " + plural(m.other_layers.size(), "more layer");
-    for (const TiledTileset& t : m.tilesets)
-        s += ", tileset \"" + t.name + "\" (" + t.image + ")";
+    for (const TiledTileset& t : m.tilesets) s += ", tileset \"" + t.name + "\" (" + t.image + ")";
     cells_of(m, name); // refuses what the suite's map cannot hold
     return s;
 }

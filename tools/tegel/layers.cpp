@@ -73,8 +73,8 @@ Bytes inflate_exact(const Bytes& in, bool gzip, std::size_t expect, const std::s
     if (rc != Z_STREAM_END) {
         if (got > expect || (rc == Z_BUF_ERROR && z.avail_out == 0))
             refuse(name, "layer data holds more than its " + std::to_string(expect / 4) + " cells");
-        refuse(name, std::string("layer data is not valid ") + (gzip ? "gzip" : "zlib") +
-                         " data" + (z.msg ? std::string(" (") + z.msg + ")" : ""));
+        refuse(name, std::string("layer data is not valid ") + (gzip ? "gzip" : "zlib") + " data" +
+                         (z.msg ? std::string(" (") + z.msg + ")" : ""));
     }
     out.resize(got);
     return out;
@@ -185,8 +185,8 @@ MapCells cells_of(const TiledMap& map, const std::string& name, std::size_t* til
     if (map.width > MAP_SIDE_MAX || map.height > MAP_SIDE_MAX ||
         uint64_t{map.width} * map.height > MAP_CELLS_MAX)
         refuse(name, "map of " + std::to_string(map.width) + " x " + std::to_string(map.height) +
-                         " cells is past the map file's limits (" +
-                         std::to_string(MAP_CELLS_MAX) + " cells)");
+                         " cells is past the map file's limits (" + std::to_string(MAP_CELLS_MAX) +
+                         " cells)");
     MapCells out;
     out.width = static_cast<uint16_t>(map.width);
     out.height = static_cast<uint16_t>(map.height);
@@ -195,8 +195,8 @@ MapCells cells_of(const TiledMap& map, const std::string& name, std::size_t* til
     for (std::size_t i = 0; i < map.gids.size(); i++) {
         const uint32_t gid = map.gids[i];
         if (gid == 0) continue;
-        const std::string at = "cell (" + std::to_string(i % map.width) + ", " +
-                               std::to_string(i / map.width) + ")";
+        const std::string at =
+            "cell (" + std::to_string(i % map.width) + ", " + std::to_string(i / map.width) + ")";
         if (gid & GID_FLIP_BITS)
             refuse(name, at + " is flipped or rotated (gid " + std::to_string(gid) +
                              "); the suite's tiles cannot be");
@@ -204,16 +204,17 @@ MapCells cells_of(const TiledMap& map, const std::string& name, std::size_t* til
         for (const TiledTileset& t : map.tilesets)
             if (gid >= t.firstgid && (!ts || t.firstgid > ts->firstgid)) ts = &t;
         if (!ts || gid - ts->firstgid >= ts->tilecount)
-            refuse(name, at + " has gid " + std::to_string(gid) + ", past the tileset" +
-                             (ts ? " \"" + ts->name + "\" of " + std::to_string(ts->tilecount) +
-                                       " tiles"
-                                 : ""));
+            refuse(name,
+                   at + " has gid " + std::to_string(gid) + ", past the tileset" +
+                       (ts ? " \"" + ts->name + "\" of " + std::to_string(ts->tilecount) + " tiles"
+                           : ""));
         if (used && used != ts)
             refuse(name, at + " uses a second tileset, \"" + ts->name +
                              "\"; a suite map refers to one tile file");
         used = ts;
         const uint32_t v = gid - ts->firstgid + 1;
-        if (v > 0xFFFF) refuse(name, at + " refers to tile " + std::to_string(v - 1) + ", past 65534");
+        if (v > 0xFFFF)
+            refuse(name, at + " refers to tile " + std::to_string(v - 1) + ", past 65534");
         out.cells[i] = static_cast<uint16_t>(v);
     }
     if (!used && !map.tilesets.empty()) used = &map.tilesets.front();

@@ -108,7 +108,8 @@ void run_map_import(const MapImportJob& job) {
     const MapCells cells = cells_of(tm, job.in, &k);
     if (!tm.other_layers.empty()) {
         std::string names;
-        for (const std::string& l : tm.other_layers) names += (names.empty() ? "\"" : ", \"") + l + "\"";
+        for (const std::string& l : tm.other_layers)
+            names += (names.empty() ? "\"" : ", \"") + l + "\"";
         warn(job.in, "takes the layer \"" + tm.layer + "\" and leaves out " + names);
     }
     Outputs out;
@@ -119,10 +120,10 @@ void run_map_import(const MapImportJob& job) {
         const Picture& pic = pictures[k];
         const std::optional<Palette> palette =
             job.palette ? std::optional<Palette>(read_palette(*job.palette))
-            : pic.indexed ? std::nullopt
-                          : (input_exists("PALETTE.PLT")
-                                 ? std::optional<Palette>(read_palette("PALETTE.PLT"))
-                                 : std::nullopt);
+            : pic.indexed
+                ? std::nullopt
+                : (input_exists("PALETTE.PLT") ? std::optional<Palette>(read_palette("PALETTE.PLT"))
+                                               : std::nullopt);
         const Indexed ix = index_picture(pic, palette, job.nearest, t.image_path);
         Tiles tiles = cut_tiles(ix.indices, pic.width, pic.height, t.tilewidth, t.tileheight,
                                 Cut{t.margin, t.spacing}, false, t.image_path);

@@ -15,7 +15,8 @@ namespace tegel {
 
 Rgb shown(const Palette& p, int index) {
     const uint8_t* c = p.bytes.data() + 3 * index;
-    return {formats::dac_to_8bit(c[0] >> 2), formats::dac_to_8bit(c[1] >> 2), formats::dac_to_8bit(c[2] >> 2)};
+    return {formats::dac_to_8bit(c[0] >> 2), formats::dac_to_8bit(c[1] >> 2),
+            formats::dac_to_8bit(c[2] >> 2)};
 }
 
 std::vector<Rgb> shown_colours(const Palette& p) {
@@ -174,8 +175,8 @@ Palette parse_hex(const Bytes& bytes, const std::string& name) {
         if (line.size() != 6 || line.find_first_not_of("0123456789abcdefABCDEF") != line.npos)
             refuse(name, line_ref(i) + " is not a colour RRGGBB");
         const unsigned long v = std::stoul(line, nullptr, 16);
-        colours.push_back({static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-                           static_cast<uint8_t>(v)});
+        colours.push_back(
+            {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
         if (colours.size() > 256) break;
     }
     if (colours.size() > 256) {
@@ -212,8 +213,7 @@ std::vector<Rgb> distinct_colours(const Picture& pic, const std::string& name) {
         total++;
         if (colours.size() < 256) colours.push_back({p[0], p[1], p[2]});
     }
-    if (total > 256)
-        refuse(name, "has " + std::to_string(total) + " colours, a palette holds 256");
+    if (total > 256) refuse(name, "has " + std::to_string(total) + " colours, a palette holds 256");
     return colours;
 }
 
@@ -233,7 +233,8 @@ Palette parse_palette(const Bytes& bytes, const std::string& ext, const std::str
 Palette read_palette(const std::string& name) {
     const std::string ext = extension_of(name);
     if (ext != "plt" && ext != "gpl" && ext != "pal" && ext != "hex" && ext != "png")
-        refuse(name, "unknown palette format \"." + ext + "\" (use .plt, .gpl, .pal, .hex or .png)");
+        refuse(name,
+               "unknown palette format \"." + ext + "\" (use .plt, .gpl, .pal, .hex or .png)");
     return parse_palette(read_input(name), ext, name);
 }
 
@@ -251,7 +252,8 @@ Bytes encode_palette(const Palette& p, const std::string& ext, const std::string
         }
     } else if (ext == "pal") {
         out << "JASC-PAL\r\n0100\r\n256\r\n";
-        for (const Rgb& c : colours) out << int{c.r} << ' ' << int{c.g} << ' ' << int{c.b} << "\r\n";
+        for (const Rgb& c : colours)
+            out << int{c.r} << ' ' << int{c.g} << ' ' << int{c.b} << "\r\n";
     } else if (ext == "hex") {
         for (const Rgb& c : colours) {
             std::snprintf(line, sizeof line, "%02x%02x%02x\n", c.r, c.g, c.b);
@@ -262,7 +264,8 @@ Bytes encode_palette(const Palette& p, const std::string& ext, const std::string
         for (int i = 0; i < 256; i++) swatch[i] = static_cast<uint8_t>(i);
         return write_indexed_png(16, 16, swatch, colours, name);
     } else {
-        refuse(name, "unknown palette format \"." + ext + "\" (use .plt, .gpl, .pal, .hex or .png)");
+        refuse(name,
+               "unknown palette format \"." + ext + "\" (use .plt, .gpl, .pal, .hex or .png)");
     }
     const std::string text = out.str();
     return Bytes(text.begin(), text.end());

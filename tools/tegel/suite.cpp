@@ -29,8 +29,8 @@ Tiles parse_tiles(const Bytes& bytes, const std::string& name) {
         refuse(name, "not a tile file (" + std::to_string(bytes.size()) +
                          " bytes, shorter than the 6-byte header)");
     if (h.width == 0 || h.height == 0)
-        refuse(name, "not a tile file (its header gives tiles of " + size_text(h.width, h.height) +
-                         ")");
+        refuse(name,
+               "not a tile file (its header gives tiles of " + size_text(h.width, h.height) + ")");
     const uint64_t bytes_needed = uint64_t{h.count} * h.width * h.height;
     if (bytes_needed > formats::TILE_STORE_MAX)
         refuse(name, "not a tile file (its header gives " + std::to_string(h.count) + " tiles of " +

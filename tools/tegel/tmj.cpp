@@ -16,8 +16,8 @@ const json* member(const json& obj, const char* key) {
     return it == obj.end() ? nullptr : &*it;
 }
 
-uint32_t number(const json& obj, const char* key, const std::string& what,
-                const std::string& name, bool required, uint32_t fallback = 0) {
+uint32_t number(const json& obj, const char* key, const std::string& what, const std::string& name,
+                bool required, uint32_t fallback = 0) {
     const json* v = member(obj, key);
     if (!v) {
         if (required) refuse(name, what + " has no \"" + key + "\"");
@@ -28,8 +28,8 @@ uint32_t number(const json& obj, const char* key, const std::string& what,
     return static_cast<uint32_t>(v->get<uint64_t>());
 }
 
-std::string text(const json& obj, const char* key, const std::string& what,
-                 const std::string& name, bool required) {
+std::string text(const json& obj, const char* key, const std::string& what, const std::string& name,
+                 bool required) {
     const json* v = member(obj, key);
     if (!v) {
         if (required) refuse(name, what + " has no \"" + key + "\"");
@@ -82,11 +82,16 @@ void collect_layers(const json& layers, const std::string& name, std::vector<con
 }
 
 json tileset_json(const TiledExport& e) {
-    return json{{"columns", e.columns},         {"firstgid", 1},
-                {"image", e.image},             {"imageheight", e.image_height},
-                {"imagewidth", e.image_width},  {"margin", 0},
-                {"name", e.tileset_name},       {"spacing", 0},
-                {"tilecount", e.tiles->count},  {"tileheight", e.tiles->height},
+    return json{{"columns", e.columns},
+                {"firstgid", 1},
+                {"image", e.image},
+                {"imageheight", e.image_height},
+                {"imagewidth", e.image_width},
+                {"margin", 0},
+                {"name", e.tileset_name},
+                {"spacing", 0},
+                {"tilecount", e.tiles->count},
+                {"tileheight", e.tiles->height},
                 {"tilewidth", e.tiles->width}};
 }
 
@@ -111,8 +116,8 @@ TiledMap read_tmj(const Bytes& bytes, const std::string& name, const Loader& loa
     if (m.width > MAP_SIDE_MAX || m.height > MAP_SIDE_MAX ||
         uint64_t{m.width} * m.height > MAP_CELLS_MAX)
         refuse(name, "map of " + std::to_string(m.width) + " x " + std::to_string(m.height) +
-                         " cells is past the map file's limits (" +
-                         std::to_string(MAP_CELLS_MAX) + " cells)");
+                         " cells is past the map file's limits (" + std::to_string(MAP_CELLS_MAX) +
+                         " cells)");
 
     if (const json* tilesets = member(doc, "tilesets")) {
         if (!tilesets->is_array()) refuse(name, "\"tilesets\" is not a list");
@@ -181,11 +186,19 @@ TiledMap read_tmj(const Bytes& bytes, const std::string& name, const Loader& loa
 
 std::string write_tmj(const TiledExport& e, const std::string& name) {
     const MapCells& map = *e.map;
-    json layer = {{"height", map.height}, {"id", 1},          {"name", "map"},
-                  {"opacity", 1},         {"type", "tilelayer"}, {"visible", true},
-                  {"width", map.width},   {"x", 0},            {"y", 0}};
+    json layer = {{"height", map.height},
+                  {"id", 1},
+                  {"name", "map"},
+                  {"opacity", 1},
+                  {"type", "tilelayer"},
+                  {"visible", true},
+                  {"width", map.width},
+                  {"x", 0},
+                  {"y", 0}};
+    // Cells as Tiled writes them: one map row a line, filled in after the rest is laid out.
+    const char* const CELLS = "@cells@";
     if (e.encoding == LayerEncoding::Csv) {
-        layer["data"] = map.cells;
+        layer["data"] = CELLS;
     } else {
         const std::vector<uint32_t> gids(map.cells.begin(), map.cells.end());
         layer["data"] = encode_layer(gids, map.width, e.encoding, name);
@@ -208,7 +221,20 @@ std::string write_tmj(const TiledExport& e, const std::string& name) {
                       {"type", "map"},
                       {"version", "1.8"},
                       {"width", map.width}};
-    return doc.dump(1) + "\n";
+    std::string text = doc.dump(1);
+    const std::string mark = std::string("\"") + CELLS + "\"";
+    const auto at = text.find(mark);
+    if (at != std::string::npos) {
+        std::string rows = "[";
+        for (std::size_t i = 0; i < map.cells.size(); i++) {
+            if (i % map.width == 0) rows += "\n    ";
+            rows += std::to_string(map.cells[i]);
+            if (i + 1 < map.cells.size()) rows += ", ";
+        }
+        rows += "\n   ]";
+        text.replace(at, mark.size(), rows);
+    }
+    return text + "\n";
 }
 
 } // namespace tegel

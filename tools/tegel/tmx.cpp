@@ -45,7 +45,8 @@ TiledTileset tileset_of(const pugi::xml_node& ts, const std::string& folder,
     t.margin = number(ts, "margin", name, false);
     t.spacing = number(ts, "spacing", name, false);
     const pugi::xml_node image = ts.child("image");
-    if (!image) refuse(name, "tileset \"" + t.name + "\" has no image (a tileset of single images)");
+    if (!image)
+        refuse(name, "tileset \"" + t.name + "\" has no image (a tileset of single images)");
     t.image = image.attribute("source").value();
     if (t.image.empty()) refuse(name, "tileset \"" + t.name + "\" names no image file");
     t.image_path = path_in(folder, t.image);
@@ -105,8 +106,8 @@ TiledMap read_tmx(const Bytes& bytes, const std::string& name, const Loader& loa
     if (m.width > MAP_SIDE_MAX || m.height > MAP_SIDE_MAX ||
         uint64_t{m.width} * m.height > MAP_CELLS_MAX)
         refuse(name, "map of " + std::to_string(m.width) + " x " + std::to_string(m.height) +
-                         " cells is past the map file's limits (" +
-                         std::to_string(MAP_CELLS_MAX) + " cells)");
+                         " cells is past the map file's limits (" + std::to_string(MAP_CELLS_MAX) +
+                         " cells)");
 
     for (const pugi::xml_node& ts : map.children("tileset")) {
         const uint32_t firstgid = number(ts, "firstgid", name, true);
@@ -138,7 +139,8 @@ TiledMap read_tmx(const Bytes& bytes, const std::string& name, const Loader& loa
     }
     const pugi::xml_node data = layer.child("data");
     if (!data) refuse(name, "layer \"" + m.layer + "\" has no data");
-    if (data.child("chunk")) refuse(name, "layer \"" + m.layer + "\" is in chunks (an infinite map)");
+    if (data.child("chunk"))
+        refuse(name, "layer \"" + m.layer + "\" is in chunks (an infinite map)");
     const uint64_t cells = uint64_t{m.width} * m.height;
     const std::string encoding = data.attribute("encoding").value();
     if (encoding.empty()) {
@@ -236,7 +238,8 @@ std::string write_tmx(const TiledExport& e, const std::string& name) {
     layer.append_attribute("height") = map.height;
     pugi::xml_node data = layer.append_child("data");
     data.append_attribute("encoding") = encoding_name(e.encoding);
-    if (*compression_name(e.encoding)) data.append_attribute("compression") = compression_name(e.encoding);
+    if (*compression_name(e.encoding))
+        data.append_attribute("compression") = compression_name(e.encoding);
     const std::vector<uint32_t> gids(map.cells.begin(), map.cells.end());
     data.append_child(pugi::node_pcdata)
         .set_value(encode_layer(gids, map.width, e.encoding, name).c_str());

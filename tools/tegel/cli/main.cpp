@@ -21,10 +21,23 @@ bool parse_size(const std::string& text, uint32_t& w, uint32_t& h) {
     return w > 0 && h > 0;
 }
 
+const char* const USAGE = R"(Usage:
+  tegel sheet TILES [--palette PLT] [--columns N] [--scale N] -o OUT.png
+  tegel tiles IN.png --size WxH [--count N] [--palette PLT] [--palette-out PLT] -o TILES
+  tegel palette IN -o OUT
+  tegel map MAP --tiles TILES [--palette PLT] -o OUT.tmx | OUT.tmj | OUT.png
+  tegel map IN.tmx | IN.tmj | IN.json -o OUT.map [--tiles-out TILES] [--palette-out PLT]
+  tegel picture IN.png | IN.pcx -o OUT.pcx | OUT.png
+  tegel info FILE...
+Palettes: .plt .gpl .pal .hex .png; --palette defaults to PALETTE.PLT of this folder.
+"tegel COMMAND --help" lists every option of a command.
+)";
+
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"tegel: tiles, maps, palettes and pictures of the suite in and out"};
+    CLI::App app{"tegel: tiles, maps, palettes and pictures of the suite in and out", "tegel"};
+    app.footer(USAGE);
     app.require_subcommand(1);
     app.fallthrough(false);
 
@@ -51,8 +64,7 @@ int main(int argc, char** argv) {
     c_tiles->add_option("-o,--output", tiles.out, "TILES")->required();
 
     std::string pal_in, pal_out;
-    auto* c_palette =
-        app.add_subcommand("palette", "convert a palette (.plt .gpl .pal .hex .png)");
+    auto* c_palette = app.add_subcommand("palette", "convert a palette (.plt .gpl .pal .hex .png)");
     c_palette->add_option("IN", pal_in, "palette")->required();
     c_palette->add_option("-o,--output", pal_out, "palette")->required();
 
@@ -72,7 +84,8 @@ int main(int argc, char** argv) {
     c_map->add_option("-o,--output", map_out, "OUT.tmx | OUT.tmj | OUT.png | OUT.map")->required();
 
     PictureJob picture;
-    auto* c_picture = app.add_subcommand("picture", "PNG to the PCX the tile editor reads, or back");
+    auto* c_picture =
+        app.add_subcommand("picture", "PNG to the PCX the tile editor reads, or back");
     c_picture->add_option("IN", picture.in, "IN.png | IN.pcx")->required();
     c_picture->add_option("--palette", picture.palette, "palette to match RGB colours to");
     c_picture->add_flag("--nearest", picture.nearest, "take the closest palette colour");
@@ -82,8 +95,8 @@ int main(int argc, char** argv) {
     auto* c_info = app.add_subcommand("info", "what files are and what is wrong with them");
     c_info->add_option("FILE", info_files, "files")->required();
 
-    const auto usage_error = [&](const std::string& message, CLI::App* command) {
-        std::cerr << "tegel: " << message << "\n" << (command ? command : &app)->help();
+    const auto usage_error = [&](const std::string& message) {
+        std::cerr << "tegel: " << message << "\n" << USAGE;
         return 2;
     };
 
@@ -94,9 +107,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        CLI::App* command = nullptr;
-        for (CLI::App* sub : app.get_subcommands()) command = sub;
-        return usage_error(e.what(), command);
+        return usage_error(e.what());
     }
 
     try {
@@ -104,20 +115,19 @@ int main(int argc, char** argv) {
             run_sheet(sheet);
         } else if (*c_tiles) {
             if (!parse_size(tile_size, tiles.width, tiles.height))
-                return usage_error("--size wants WxH, such as 16x16, not \"" + tile_size + "\"",
-                                   c_tiles);
+                return usage_error("--size wants WxH, such as 16x16, not \"" + tile_size + "\"");
             run_tiles(tiles);
         } else if (*c_palette) {
             run_palette(pal_in, pal_out);
         } else if (*c_map) {
             if (is_tiled_name(map_in)) {
-                if (map_tiles) return usage_error("--tiles is for a map going out", c_map);
+                if (map_tiles) return usage_error("--tiles is for a map going out");
                 run_map_import({map_in, map_out, tiles_out, palette_out, map_palette, map_nearest});
             } else {
-                if (!map_tiles) return usage_error("a map going out needs --tiles TILES", c_map);
+                if (!map_tiles) return usage_error("a map going out needs --tiles TILES");
                 if (tiles_out || palette_out)
-                    return usage_error("--tiles-out and --palette-out are for a Tiled map coming in",
-                                       c_map);
+                    return usage_error(
+                        "--tiles-out and --palette-out are for a Tiled map coming in");
                 run_map_export({map_in, *map_tiles, map_out, map_palette,
                                 layer_encoding(encoding, map_out), embed});
             }
