@@ -275,3 +275,51 @@ TEST_F(Tegel, InfoSaysWhatEachFileIs) {
     EXPECT_NE(bad.err.find("tegel: bad.pat: not a tile file"), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("tegel: none.png: no such file"), std::string::npos) << bad.err;
 }
+
+TEST_F(Tegel, OfSeveralLayersTheFirstTileLayerIsTakenAndTheOthersNamed) {
+    expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "-o", "m.tmx"}));
+    std::string tmx = text(s.read("m.tmx"));
+    const auto layer = tmx.find(" <layer");
+    const auto end = tmx.find("</layer>") + 8;
+    std::string second = tmx.substr(layer, end - layer);
+    second.replace(second.find("name=\"map\""), 10, "name=\"top\"");
+    for (auto at = second.find(",1,"); at != std::string::npos; at = second.find(",1,", at + 1))
+        second.replace(at, 3, ",2,"); // another layer's cells must not come through
+    tmx.insert(end, second);
+    tmx.insert(layer, " <group name=\"deco\"><objectgroup name=\"things\"/></group>\n");
+    s.write_text("layers.tmx", tmx);
+    const RunResult r = run_tegel(s, {"map", "layers.tmx", "-o", "back.map"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "tegel: layers.tmx: warning: takes the layer \"map\" and leaves out "
+                     "\"things\", \"top\"\n");
+    EXPECT_EQ(s.read("back.map"), s.read("cells.map"));
+
+    // The same in Tiled JSON: a group holding an object layer first, then two tile layers.
+    expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "-o", "m.tmj"}));
+    std::string tmj = text(s.read("m.tmj"));
+    std::string zeros;
+    for (int i = 0; i < 35; i++) zeros += i ? ",0" : "0";
+    tmj.insert(
+        tmj.find("\"layers\": [") + 11,
+        "{\"type\": \"group\", \"name\": \"deco\", \"layers\": [{\"type\": \"objectgroup\", "
+        "\"name\": \"things\"}]}, {\"type\": \"tilelayer\", \"name\": \"first\", \"width\": 7, "
+        "\"height\": 5, \"data\": [" +
+            zeros + "]},");
+    s.write_text("layers.tmj", tmj);
+    const RunResult j = run_tegel(s, {"map", "layers.tmj", "-o", "first.map"});
+    EXPECT_EQ(j.status, 0) << j.err;
+    EXPECT_EQ(j.err, "tegel: layers.tmj: warning: takes the layer \"first\" and leaves out "
+                     "\"things\", \"map\"\n");
+    Bytes empty = words({7, 5});
+    empty.resize(4 + 70, 0);
+    EXPECT_EQ(s.read("first.map"), empty) << "all empty";
+}
+
+TEST_F(Tegel, InfoNamesWhatIsWrongWithATiledMap) {
+    expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "-o", "m.tmx"}));
+    std::filesystem::remove(s.path("m-tiles.png"));
+    const RunResult r = run_tegel(s, {"info", "m.tmx"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("m.tmx: TMX map, 7 x 5 cells"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "tegel: m-tiles.png: no such file\n");
+}

@@ -2,6 +2,7 @@
 // then writes all its outputs; a problem is a Refusal and nothing is written.
 #pragma once
 
+#include "tools/tegel/png.h"
 #include "tools/tegel/tiled.h"
 
 #include <optional>
@@ -57,6 +58,10 @@ void run_picture(const PictureJob& job);
 
 // What each file is; problems go to standard error. Returns the exit status.
 int run_info(const std::vector<std::string>& files, std::ostream& out);
+
+// A tileset's picture, checked against what the tileset says of it; fills in the tile count
+// when the tileset leaves it out.
+Picture tileset_picture(TiledTileset& t, const Loader& load);
 
 // The tile file of a name, with a warning when it ends before its header's count.
 Tiles load_tiles(const std::string& name);

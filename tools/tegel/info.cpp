@@ -56,7 +56,8 @@ std::string describe_map(const Bytes& bytes, const std::string& name) {
     return s;
 }
 
-std::string describe_tiled(const Bytes& bytes, const std::string& name) {
+std::string describe_tiled(const Bytes& bytes, const std::string& name,
+                           std::vector<Refusal>& problems) {
     TiledMap m = read_tiled(bytes, name, load_from_disk);
     std::string s = std::string(extension_of(name) == "tmx" ? "TMX" : "Tiled JSON") + " map, " +
                     std::to_string(m.width) + " x " + std::to_string(m.height) + " cells of " +
@@ -64,16 +65,26 @@ std::string describe_tiled(const Bytes& bytes, const std::string& name) {
                     ", layer \"" + m.layer + "\"";
     if (!m.other_layers.empty()) s += " and " + plural(m.other_layers.size(), "more layer");
     for (const TiledTileset& t : m.tilesets) s += ", tileset \"" + t.name + "\" (" + t.image + ")";
-    cells_of(m, name); // refuses what the suite's map cannot hold
+    // What the suite's map cannot hold, and tileset pictures that are missing or too small.
+    try {
+        cells_of(m, name);
+    } catch (const Refusal& r) {
+        problems.push_back(r);
+    }
+    for (TiledTileset& t : m.tilesets) try {
+            tileset_picture(t, load_from_disk);
+        } catch (const Refusal& r) {
+            problems.push_back(r);
+        }
     return s;
 }
 
-std::string describe(const std::string& name) {
+std::string describe(const std::string& name, std::vector<Refusal>& problems) {
     const Bytes bytes = read_input(name);
     const std::string ext = extension_of(name);
     if (bytes.size() >= 8 && std::equal(PNG_SIGNATURE, PNG_SIGNATURE + 8, bytes.begin()))
         return describe_png(bytes, name);
-    if (ext == "tmx" || ext == "tmj" || ext == "json") return describe_tiled(bytes, name);
+    if (ext == "tmx" || ext == "tmj" || ext == "json") return describe_tiled(bytes, name, problems);
     if (ext == "tsx") {
         const TiledTileset t = read_tsx(bytes, name);
         return "TSX tileset \"" + t.name + "\", tiles of " + std::to_string(t.tilewidth) + " x " +
@@ -106,9 +117,13 @@ std::string describe(const std::string& name) {
 int run_info(const std::vector<std::string>& files, std::ostream& out) {
     int status = 0;
     for (const std::string& name : files) {
+        std::vector<Refusal> problems;
         try {
-            out << name << ": " << describe(name) << "\n";
+            out << name << ": " << describe(name, problems) << "\n";
         } catch (const Refusal& r) {
+            problems.push_back(r);
+        }
+        for (const Refusal& r : problems) {
             std::cerr << "tegel: " << r.file << ": " << r.what() << "\n";
             status = 1;
         }

@@ -181,12 +181,22 @@ std::string encode_layer(const std::vector<uint32_t>& gids, uint32_t width, Laye
     return to_base64(raw);
 }
 
-MapCells cells_of(const TiledMap& map, const std::string& name, std::size_t* tileset) {
-    if (map.width > MAP_SIDE_MAX || map.height > MAP_SIDE_MAX ||
-        uint64_t{map.width} * map.height > MAP_CELLS_MAX)
-        refuse(name, "map of " + std::to_string(map.width) + " x " + std::to_string(map.height) +
+void check_map_size(uint64_t width, uint64_t height, const std::string& name) {
+    if (width > MAP_SIDE_MAX || height > MAP_SIDE_MAX || width * height > MAP_CELLS_MAX)
+        refuse(name, "map of " + std::to_string(width) + " x " + std::to_string(height) +
                          " cells is past the map file's limits (" + std::to_string(MAP_CELLS_MAX) +
-                         " cells)");
+                         " cells, 32767 a side)");
+}
+
+std::vector<std::string> layers_left_out(const std::vector<std::string>& all, std::size_t taken) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < all.size(); i++)
+        if (i != taken) out.push_back(all[i]);
+    return out;
+}
+
+MapCells cells_of(const TiledMap& map, const std::string& name, std::size_t* tileset) {
+    check_map_size(map.width, map.height, name);
     MapCells out;
     out.width = static_cast<uint16_t>(map.width);
     out.height = static_cast<uint16_t>(map.height);

@@ -73,10 +73,6 @@ void run_map_export(const MapExportJob& job) {
     out.commit();
 }
 
-namespace {
-
-// The tileset's picture, checked against what the tileset says of it; fills in the tile
-// count and columns when the file leaves them out.
 Picture tileset_picture(TiledTileset& t, const Loader& load) {
     const std::string where = t.source.empty() ? "" : " (tileset " + t.source + ")";
     const Picture pic = read_png(load(t.image_path), t.image_path);
@@ -94,8 +90,6 @@ Picture tileset_picture(TiledTileset& t, const Loader& load) {
                                  std::to_string(t.tilecount) + where);
     return pic;
 }
-
-} // namespace
 
 void run_map_import(const MapImportJob& job) {
     if (extension_of(job.out) != "map" && !job.out.empty())

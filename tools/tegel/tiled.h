@@ -55,6 +55,12 @@ std::vector<uint32_t> decode_layer(const std::string& text, const std::string& e
 std::string encode_layer(const std::vector<uint32_t>& gids, uint32_t width, LayerEncoding enc,
                          const std::string& name);
 
+// Refuses a map size past the map file's limits.
+void check_map_size(uint64_t width, uint64_t height, const std::string& name);
+
+// The names of the layers besides the one taken (all layer names in order, taken its index).
+std::vector<std::string> layers_left_out(const std::vector<std::string>& all, std::size_t taken);
+
 // Map cells from a Tiled map: its size within the map file's limits, every gid within its
 // one tileset and without flip bits, the map's tile size that of the tileset. tileset, when
 // given, is set to the index of the tileset the cells use (the first when none is used).

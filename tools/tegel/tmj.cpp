@@ -65,18 +65,19 @@ TiledTileset tileset_of(const json& ts, const std::string& folder, const std::st
     return t;
 }
 
-void collect_layers(const json& layers, const std::string& name, std::vector<const json*>& tile,
-                    std::vector<std::string>& all) {
+// Every layer's name in order, groups opened; the first tile layer and its place among them.
+void collect_layers(const json& layers, const std::string& name, const json*& first_tile,
+                    std::size_t& taken, std::vector<std::string>& all) {
     if (!layers.is_array()) refuse(name, "\"layers\" is not a list");
     for (const json& l : layers) {
         if (!l.is_object()) refuse(name, "a layer is not an object");
         const std::string type = text(l, "type", "a layer", name, true);
         if (type == "group") {
             const json* sub = member(l, "layers");
-            if (sub) collect_layers(*sub, name, tile, all);
+            if (sub) collect_layers(*sub, name, first_tile, taken, all);
             continue;
         }
-        if (type == "tilelayer") tile.push_back(&l);
+        if (type == "tilelayer" && !first_tile) first_tile = &l, taken = all.size();
         all.push_back(text(l, "name", "a layer", name, false));
     }
 }
@@ -113,11 +114,7 @@ TiledMap read_tmj(const Bytes& bytes, const std::string& name, const Loader& loa
     m.height = number(doc, "height", what, name, true);
     m.tilewidth = number(doc, "tilewidth", what, name, true);
     m.tileheight = number(doc, "tileheight", what, name, true);
-    if (m.width > MAP_SIDE_MAX || m.height > MAP_SIDE_MAX ||
-        uint64_t{m.width} * m.height > MAP_CELLS_MAX)
-        refuse(name, "map of " + std::to_string(m.width) + " x " + std::to_string(m.height) +
-                         " cells is past the map file's limits (" + std::to_string(MAP_CELLS_MAX) +
-                         " cells)");
+    check_map_size(m.width, m.height, name);
 
     if (const json* tilesets = member(doc, "tilesets")) {
         if (!tilesets->is_array()) refuse(name, "\"tilesets\" is not a list");
@@ -145,20 +142,14 @@ TiledMap read_tmj(const Bytes& bytes, const std::string& name, const Loader& loa
 
     const json* layers = member(doc, "layers");
     if (!layers) refuse(name, "map has no \"layers\"");
-    std::vector<const json*> tile_layers;
+    const json* first_tile = nullptr;
+    std::size_t taken = 0;
     std::vector<std::string> all;
-    collect_layers(*layers, name, tile_layers, all);
-    if (tile_layers.empty()) refuse(name, "map has no tile layer");
-    const json& layer = *tile_layers.front();
+    collect_layers(*layers, name, first_tile, taken, all);
+    if (!first_tile) refuse(name, "map has no tile layer");
+    const json& layer = *first_tile;
     m.layer = text(layer, "name", "a layer", name, false);
-    bool skipped_self = false;
-    for (const std::string& l : all) {
-        if (!skipped_self && l == m.layer) {
-            skipped_self = true;
-            continue;
-        }
-        m.other_layers.push_back(l);
-    }
+    m.other_layers = layers_left_out(all, taken);
     const std::string lw = "layer \"" + m.layer + "\"";
     if (member(layer, "chunks")) refuse(name, lw + " is in chunks (an infinite map)");
     const json* data = member(layer, "data");

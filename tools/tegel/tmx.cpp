@@ -58,14 +58,15 @@ TiledTileset tileset_of(const pugi::xml_node& ts, const std::string& folder,
     return t;
 }
 
-void collect_layers(const pugi::xml_node& parent, std::vector<pugi::xml_node>& tile_layers,
+// Every layer's name in order, groups opened; the first tile layer and its place among them.
+void collect_layers(const pugi::xml_node& parent, pugi::xml_node& first_tile, std::size_t& taken,
                     std::vector<std::string>& all) {
     for (const pugi::xml_node& n : parent.children()) {
         const std::string kind = n.name();
         if (kind == "group") {
-            collect_layers(n, tile_layers, all);
+            collect_layers(n, first_tile, taken, all);
         } else if (kind == "layer" || kind == "objectgroup" || kind == "imagelayer") {
-            if (kind == "layer") tile_layers.push_back(n);
+            if (kind == "layer" && !first_tile) first_tile = n, taken = all.size();
             all.push_back(n.attribute("name").value());
         }
     }
@@ -103,11 +104,7 @@ TiledMap read_tmx(const Bytes& bytes, const std::string& name, const Loader& loa
     m.height = number(map, "height", name, true);
     m.tilewidth = number(map, "tilewidth", name, true);
     m.tileheight = number(map, "tileheight", name, true);
-    if (m.width > MAP_SIDE_MAX || m.height > MAP_SIDE_MAX ||
-        uint64_t{m.width} * m.height > MAP_CELLS_MAX)
-        refuse(name, "map of " + std::to_string(m.width) + " x " + std::to_string(m.height) +
-                         " cells is past the map file's limits (" + std::to_string(MAP_CELLS_MAX) +
-                         " cells)");
+    check_map_size(m.width, m.height, name);
 
     for (const pugi::xml_node& ts : map.children("tileset")) {
         const uint32_t firstgid = number(ts, "firstgid", name, true);
@@ -123,20 +120,13 @@ TiledMap read_tmx(const Bytes& bytes, const std::string& name, const Loader& loa
         m.tilesets.push_back(t);
     }
 
-    std::vector<pugi::xml_node> tile_layers;
+    pugi::xml_node layer;
+    std::size_t taken = 0;
     std::vector<std::string> all;
-    collect_layers(map, tile_layers, all);
-    if (tile_layers.empty()) refuse(name, "map has no tile layer");
-    const pugi::xml_node layer = tile_layers.front();
+    collect_layers(map, layer, taken, all);
+    if (!layer) refuse(name, "map has no tile layer");
     m.layer = layer.attribute("name").value();
-    bool skipped_self = false;
-    for (const std::string& l : all) {
-        if (!skipped_self && l == m.layer) {
-            skipped_self = true;
-            continue;
-        }
-        m.other_layers.push_back(l);
-    }
+    m.other_layers = layers_left_out(all, taken);
     const pugi::xml_node data = layer.child("data");
     if (!data) refuse(name, "layer \"" + m.layer + "\" has no data");
     if (data.child("chunk"))
@@ -187,6 +177,12 @@ void tileset_attributes(pugi::xml_node ts, const TiledExport& e) {
     image.append_attribute("height") = e.image_height;
 }
 
+void declare(pugi::xml_document& doc) {
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+}
+
 const char* encoding_name(LayerEncoding enc) {
     return enc == LayerEncoding::Csv ? "csv" : "base64";
 }
@@ -199,9 +195,7 @@ const char* compression_name(LayerEncoding enc) {
 
 std::string write_tsx(const TiledExport& e) {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
+    declare(doc);
     pugi::xml_node ts = doc.append_child("tileset");
     ts.append_attribute("version") = "1.8";
     tileset_attributes(ts, e);
@@ -211,9 +205,7 @@ std::string write_tsx(const TiledExport& e) {
 std::string write_tmx(const TiledExport& e, const std::string& name) {
     const MapCells& map = *e.map;
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
+    declare(doc);
     pugi::xml_node m = doc.append_child("map");
     m.append_attribute("version") = "1.8";
     m.append_attribute("orientation") = "orthogonal";
