@@ -142,3 +142,28 @@ TEST_F(Peers, MapPictureShowsTheCellsAsDorneShowsThem) {
         }
     EXPECT_GT(compared, 13u * 12 * 256 / 2);
 }
+
+TEST_F(Peers, AnyPngBecomesAPictureKavelImports) {
+    // An RGB picture of an odd width (its PCX rows are padded) with colours of its own.
+    ASSERT_EQ(magick(s, {"-size", "37x21", "xc:#2050a0", "-fill", "#f0c000", "-draw",
+                         "rectangle 3,2 20,9", "-fill", "#ffffff", "-draw", "point 36,20",
+                         "PNG24:art.png"})
+                  .status,
+              0);
+    run_ok({"picture", "art.png", "-o", "ART.PCX"});
+    const RunResult k = s.run(KAVEL_PATH, "key F6\nkey ENTER\npasses 1\npalette dac.bin\n"
+                                          "key F10\nkey F10\npasses 4\ndump picture.dump\n");
+    const Frame f = s.frame("picture.dump");
+    ASSERT_TRUE(f.valid()) << k.err;
+    const Bytes dac = s.read("dac.bin");
+    ASSERT_EQ(dac.size(), 768u);
+    const tegel::Picture art = png(s, "art.png");
+    for (int y = 0; y < 21; y++)
+        for (int x = 0; x < 37; x++) {
+            const uint8_t* want = &art.pixels[(y * 37 + x) * 4];
+            const uint8_t* got = &dac[3 * f.at(x, y)];
+            // KAVEL shows each colour as near as its 6 bits allow.
+            for (int c = 0; c < 3; c++)
+                ASSERT_EQ(got[c], tegel::level_of(want[c])) << "(" << x << ", " << y << ")";
+        }
+}
