@@ -58,6 +58,11 @@ TEST_F(Tegel, TileFileToPngSheetAndBack) {
     expect_ok(run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "-o", "all.pat"}));
     EXPECT_EQ(word_at(s.read("all.pat"), 4), 40);
 
+    // Fewer tiles than a row holds: still a row of 320 div 8 = 40 tiles.
+    expect_ok(run_tegel(s, {"sheet", "small.pat", "-o", "few.png"}));
+    EXPECT_EQ(png(s, "few.png").width, 320u);
+    EXPECT_EQ(png(s, "few.png").height, 4u);
+
     // Columns and scale; exporting again after importing gives the same PNG.
     expect_ok(
         run_tegel(s, {"sheet", "small.pat", "--columns", "2", "--scale", "3", "-o", "big.png"}));

@@ -32,14 +32,22 @@ Bytes read_input(const std::string& name) {
     }
     Bytes bytes;
     uint8_t chunk[65536];
+    bool too_large = false;
     for (;;) {
         const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
         bytes.insert(bytes.end(), chunk, chunk + n);
         if (n < sizeof chunk) break;
+        if (bytes.size() > INPUT_BYTES_MAX) {
+            too_large = true;
+            break;
+        }
     }
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) refuse(name, "cannot be read");
+    if (too_large)
+        refuse(name, "is larger than " + std::to_string(INPUT_BYTES_MAX >> 20) +
+                         " MB, more than any file the converter reads");
     return bytes;
 }
 

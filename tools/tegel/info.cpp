@@ -30,13 +30,25 @@ std::string describe_png(const Bytes& bytes, const std::string& name) {
                                  : plural(colours.size(), "colour"));
 }
 
+std::string describe_palette(const Bytes& bytes, const std::string& ext, const std::string& name) {
+    const Palette p = parse_palette(bytes, ext, name);
+    std::set<uint32_t> colours;
+    for (const Rgb& c : shown_colours(p)) colours.insert(uint32_t{c.r} << 16 | c.g << 8 | c.b);
+    return std::string("palette") + (ext == "plt" ? " file" : " (." + ext + ")") +
+           ", 256 colours, " + std::to_string(colours.size()) + " different";
+}
+
 std::string describe_tiles(const Bytes& bytes, const std::string& name) {
     const Tiles t = parse_tiles(bytes, name);
     std::string s = "tile file, tiles of " + std::to_string(t.width) + " x " +
                     std::to_string(t.height) + ", " + plural(t.count, "tile") + " (" +
                     std::to_string(bytes.size()) + " bytes)";
+    const uint64_t expect = 6 + uint64_t{t.count} * t.width * t.height;
     if (t.missing) s += "; ends before " + plural(t.missing, "tile") + " of its header's count";
+    if (bytes.size() > expect)
+        s += "; " + plural(bytes.size() - expect, "byte") + " past its tiles";
     if (!tile_size_editable(t.width, t.height)) s += "; the tile editor does not take this size";
+    if (t.width > TILE_WIDTH_MAX) s += "; the map editor does not take tiles wider than 320";
     return s;
 }
 
@@ -90,10 +102,8 @@ std::string describe(const std::string& name, std::vector<Refusal>& problems) {
         return "TSX tileset \"" + t.name + "\", tiles of " + std::to_string(t.tilewidth) + " x " +
                std::to_string(t.tileheight) + ", image " + t.image;
     }
-    if (ext == "gpl" || ext == "pal" || ext == "hex" || ext == "plt") {
-        parse_palette(bytes, ext, name);
-        return "palette (" + std::string(ext == "plt" ? "the suite's 768 bytes" : "." + ext) + ")";
-    }
+    if (ext == "gpl" || ext == "pal" || ext == "hex" || ext == "plt")
+        return describe_palette(bytes, ext, name);
     if (ext == "pcx" || (bytes.size() > 128 + 768 && bytes[0] == 10 && ext != "map")) {
         const PcxPicture p = parse_pcx(bytes, name);
         std::string s = "PCX, " + std::to_string(p.width) + " x " + std::to_string(p.height) +
@@ -103,7 +113,7 @@ std::string describe(const std::string& name, std::vector<Refusal>& problems) {
     }
     if (ext == "map") return describe_map(bytes, name);
     if (ext == "pat" || ext == "til" || ext == "fnt") return describe_tiles(bytes, name);
-    if (bytes.size() == 768) return "palette (the suite's 768 bytes)";
+    if (bytes.size() == 768) return describe_palette(bytes, "plt", name);
     // No signature: a map when its size fits the header exactly, else a tile file.
     if (bytes.size() >= 4) {
         const uint64_t w = bytes[0] | bytes[1] << 8, h = bytes[2] | bytes[3] << 8;

@@ -15,7 +15,7 @@ Sheet sheet_of(const Tiles& tiles, uint32_t columns, uint32_t scale, const std::
     if (columns == 0) refuse(name, "a sheet needs at least one column");
     if (scale == 0) refuse(name, "the scale must be 1 or more");
     const uint32_t tw = tiles.width, th = tiles.height;
-    const uint32_t cols = std::min(columns, tiles.count);
+    const uint32_t cols = columns;
     const uint32_t rows = (tiles.count + cols - 1) / cols;
     const uint64_t w = uint64_t{cols} * tw * scale, h = uint64_t{rows} * th * scale;
     check_picture_size(w, h, name);

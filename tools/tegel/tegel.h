@@ -2,6 +2,7 @@
 // outputs of one command all together or not at all.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,9 @@ struct Refusal : std::runtime_error {
 
 // One line on standard error about a file; the command goes on.
 void warn(const std::string& file, const std::string& text);
+
+// No input the converter reads is larger (the largest PNG it takes is far smaller).
+constexpr std::size_t INPUT_BYTES_MAX = std::size_t{256} << 20;
 
 // A whole input file. The name matches without regard to case when no file has it exactly,
 // as the programs find their files.
