@@ -229,6 +229,18 @@ TEST(BadInput, RefusedWithOneLineAndNothingWritten) {
          {"map", "m.tmx", "-o", "o.map"},
          "m.tmx",
          "infinite"},
+        {"layer groups nested too deep",
+         {{"m.tmx", text_bytes("<map orientation=\"orthogonal\" width=\"1\" height=\"1\" "
+                               "tilewidth=\"1\" tileheight=\"1\">" +
+                               [] {
+                                   std::string g;
+                                   for (int i = 0; i < 5000; i++) g = "<group>" + g + "</group>";
+                                   return g;
+                               }() +
+                               "</map>")}},
+         {"map", "m.tmx", "-o", "o.map"},
+         "m.tmx",
+         "nested deeper than 100"},
         {"isometric map",
          {{"m.tmx", text_bytes("<map orientation=\"isometric\"/>")}},
          {"map", "m.tmx", "-o", "o.map"},

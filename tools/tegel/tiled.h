@@ -12,6 +12,9 @@
 namespace tegel {
 
 constexpr uint32_t GID_FLIP_BITS = 0xF0000000u; // horizontal, vertical, diagonal, hexagonal
+// Groups of layers in groups: Tiled's own maps stay far below; the bound keeps the reading's
+// recursion small whatever a file holds.
+constexpr int GROUP_DEPTH_MAX = 100;
 
 struct TiledTileset {
     uint32_t firstgid = 1;

@@ -67,14 +67,16 @@ TiledTileset tileset_of(const json& ts, const std::string& folder, const std::st
 
 // Every layer's name in order, groups opened; the first tile layer and its place among them.
 void collect_layers(const json& layers, const std::string& name, const json*& first_tile,
-                    std::size_t& taken, std::vector<std::string>& all) {
+                    std::size_t& taken, std::vector<std::string>& all, int depth = 0) {
     if (!layers.is_array()) refuse(name, "\"layers\" is not a list");
+    if (depth > GROUP_DEPTH_MAX)
+        refuse(name, "layer groups nested deeper than " + std::to_string(GROUP_DEPTH_MAX));
     for (const json& l : layers) {
         if (!l.is_object()) refuse(name, "a layer is not an object");
         const std::string type = text(l, "type", "a layer", name, true);
         if (type == "group") {
             const json* sub = member(l, "layers");
-            if (sub) collect_layers(*sub, name, first_tile, taken, all);
+            if (sub) collect_layers(*sub, name, first_tile, taken, all, depth + 1);
             continue;
         }
         if (type == "tilelayer" && !first_tile) first_tile = &l, taken = all.size();

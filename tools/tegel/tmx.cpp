@@ -60,11 +60,13 @@ TiledTileset tileset_of(const pugi::xml_node& ts, const std::string& folder,
 
 // Every layer's name in order, groups opened; the first tile layer and its place among them.
 void collect_layers(const pugi::xml_node& parent, pugi::xml_node& first_tile, std::size_t& taken,
-                    std::vector<std::string>& all) {
+                    std::vector<std::string>& all, const std::string& name, int depth = 0) {
+    if (depth > GROUP_DEPTH_MAX)
+        refuse(name, "layer groups nested deeper than " + std::to_string(GROUP_DEPTH_MAX));
     for (const pugi::xml_node& n : parent.children()) {
         const std::string kind = n.name();
         if (kind == "group") {
-            collect_layers(n, first_tile, taken, all);
+            collect_layers(n, first_tile, taken, all, name, depth + 1);
         } else if (kind == "layer" || kind == "objectgroup" || kind == "imagelayer") {
             if (kind == "layer" && !first_tile) first_tile = n, taken = all.size();
             all.push_back(n.attribute("name").value());
@@ -123,7 +125,7 @@ TiledMap read_tmx(const Bytes& bytes, const std::string& name, const Loader& loa
     pugi::xml_node layer;
     std::size_t taken = 0;
     std::vector<std::string> all;
-    collect_layers(map, layer, taken, all);
+    collect_layers(map, layer, taken, all, name);
     if (!layer) refuse(name, "map has no tile layer");
     m.layer = layer.attribute("name").value();
     m.other_layers = layers_left_out(all, taken);
