@@ -12,15 +12,14 @@ std::string size_text(uint32_t w, uint32_t h) {
     return std::to_string(w) + " x " + std::to_string(h);
 }
 
-// The palette for an RGB picture: the one named, else PALETTE.PLT when there is one, else none
-// (the picture's own colours).
-std::optional<Palette> matching_palette(const std::optional<std::string>& name) {
+} // namespace
+
+std::optional<Palette> matching_palette(const Picture& pic,
+                                        const std::optional<std::string>& name) {
     if (name) return read_palette(*name);
-    if (input_exists("PALETTE.PLT")) return read_palette("PALETTE.PLT");
+    if (!pic.indexed && input_exists("PALETTE.PLT")) return read_palette("PALETTE.PLT");
     return std::nullopt;
 }
-
-} // namespace
 
 Tiles load_tiles(const std::string& name) {
     Tiles t = parse_tiles(read_input(name), name);
@@ -55,13 +54,8 @@ void check_tile_set(uint32_t width, uint32_t height, uint64_t count, const std::
 
 void run_tiles(const TilesJob& job) {
     const Picture pic = read_png(read_input(job.in), job.in);
-    if (!tile_size_editable(job.width, job.height))
-        check_tile_set(job.width, job.height, 0, job.in);
-    const std::optional<Palette> palette =
-        pic.indexed
-            ? (job.palette ? std::optional<Palette>(read_palette(*job.palette)) : std::nullopt)
-            : matching_palette(job.palette);
-    const Indexed ix = index_picture(pic, palette, job.nearest, job.in);
+    check_tile_set(job.width, job.height, 0, job.in); // the size, before any cutting
+    const Indexed ix = index_picture(pic, matching_palette(pic, job.palette), job.nearest, job.in);
     Tiles tiles =
         cut_tiles(ix.indices, pic.width, pic.height, job.width, job.height, Cut{}, true, job.in);
     if (job.count) {

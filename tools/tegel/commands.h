@@ -63,6 +63,14 @@ int run_info(const std::vector<std::string>& files, std::ostream& out);
 // when the tileset leaves it out.
 Picture tileset_picture(TiledTileset& t, const Loader& load);
 
+// The palette a picture's colours are matched to: the one named; for an RGB picture without
+// one, PALETTE.PLT when there is one; else none (an indexed picture keeps its own, an RGB
+// picture's own colours become one).
+std::optional<Palette> matching_palette(const Picture& pic, const std::optional<std::string>& name);
+
+// Refuses a tile size the tile editor does not take and a set past a tile file's 65535 bytes.
+void check_tile_set(uint32_t width, uint32_t height, uint64_t count, const std::string& name);
+
 // The tile file of a name, with a warning when it ends before its header's count.
 Tiles load_tiles(const std::string& name);
 

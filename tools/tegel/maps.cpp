@@ -112,25 +112,15 @@ void run_map_import(const MapImportJob& job) {
         if (tm.tilesets.empty()) refuse(job.in, "map has no tileset to take tiles from");
         TiledTileset& t = tm.tilesets[k];
         const Picture& pic = pictures[k];
-        const std::optional<Palette> palette =
-            job.palette ? std::optional<Palette>(read_palette(*job.palette))
-            : pic.indexed
-                ? std::nullopt
-                : (input_exists("PALETTE.PLT") ? std::optional<Palette>(read_palette("PALETTE.PLT"))
-                                               : std::nullopt);
-        const Indexed ix = index_picture(pic, palette, job.nearest, t.image_path);
+        const Indexed ix =
+            index_picture(pic, matching_palette(pic, job.palette), job.nearest, t.image_path);
         Tiles tiles = cut_tiles(ix.indices, pic.width, pic.height, t.tilewidth, t.tileheight,
                                 Cut{t.margin, t.spacing}, false, t.image_path);
         tiles.count = t.tilecount;
         tiles.pixels.resize(std::size_t{tiles.count} * t.tilewidth * t.tileheight);
         if (job.tiles_out) {
-            if (!tile_size_editable(t.tilewidth, t.tileheight) ||
-                uint64_t{tiles.count} * t.tilewidth * t.tileheight > TILE_SET_BYTES_MAX)
-                refuse(t.source.empty() ? job.in : t.source,
-                       "tileset of " + std::to_string(tiles.count) + " tiles of " +
-                           std::to_string(t.tilewidth) + " x " + std::to_string(t.tileheight) +
-                           " does not fit a tile file (1 to 320 wide, 9 tiles and the whole set "
-                           "within 65535 bytes)");
+            check_tile_set(t.tilewidth, t.tileheight, tiles.count,
+                           t.source.empty() ? job.in : t.source);
             out.add(*job.tiles_out, encode_tiles(tiles));
         }
         if (job.palette_out)
