@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
+#include <utility>
 
 namespace tegel {
 
@@ -13,8 +13,18 @@ void refuse(const std::string& file, const std::string& problem) {
     throw Refusal(file, problem);
 }
 
+namespace {
+
+std::vector<std::string> warnings;
+
+} // namespace
+
 void warn(const std::string& file, const std::string& text) {
-    std::cerr << "tegel: " << file << ": warning: " << text << "\n";
+    warnings.push_back("tegel: " + file + ": warning: " + text);
+}
+
+std::vector<std::string> take_warnings() {
+    return std::exchange(warnings, {});
 }
 
 std::string lower(std::string s) {

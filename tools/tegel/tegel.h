@@ -22,8 +22,11 @@ struct Refusal : std::runtime_error {
 
 [[noreturn]] void refuse(const std::string& file, const std::string& problem);
 
-// One line on standard error about a file; the command goes on.
+// A line about a file for standard error; the command goes on. Warnings are kept until the
+// command has done its work, so that a failure stays the one line it reports.
 void warn(const std::string& file, const std::string& text);
+// The warnings so far, taken.
+std::vector<std::string> take_warnings();
 
 // No input the converter reads is larger (the largest PNG it takes is far smaller).
 constexpr std::size_t INPUT_BYTES_MAX = std::size_t{256} << 20;

@@ -134,7 +134,9 @@ int main(int argc, char** argv) {
         } else if (*c_picture) {
             run_picture(picture);
         } else if (*c_info) {
-            return run_info(info_files, std::cout);
+            const int status = run_info(info_files, std::cout);
+            take_warnings(); // what they say is in the description of each file
+            return status;
         }
     } catch (const Refusal& r) {
         std::cerr << "tegel: " << r.file << ": " << r.what() << "\n";
@@ -143,5 +145,6 @@ int main(int argc, char** argv) {
         std::cerr << "tegel: out of memory\n";
         return 1;
     }
+    for (const std::string& w : take_warnings()) std::cerr << w << "\n";
     return 0;
 }
