@@ -1,4 +1,5 @@
 // DOS-style file access: names without regard to case, searches, and the safe save.
+#include "platform/dosfs.h"
 #include "platform/pc.h"
 
 #include <gtest/gtest.h>
@@ -136,34 +137,23 @@ TEST_F(Files, SaveCreatesLowerCaseOrReplacesTheMatchingFile) {
         << "no temporary is left behind";
 }
 
-TEST_F(Files, SaveThroughASymbolicLinkReplacesWhatItPointsTo) {
-    fs::create_directory("real");
-    put("real/tree.map", "old");
-    fs::create_symlink("real/tree.map", "tree.map");
-    const char data[] = "new";
-    ASSERT_TRUE(dos_save("TREE.MAP", data, 3));
-    EXPECT_TRUE(fs::is_symlink("tree.map")) << "the link stays";
-    EXPECT_EQ(get("real/tree.map"), "new");
-}
-
 TEST_F(Files, StagedFilesReplaceNothingUntilCommitted) {
     put("Keep.Png", "old");
     const char data[] = "abcdef";
-    StagedFile a, b;
-    ASSERT_TRUE(file_stage("Keep.Png", data, 3, a));
-    ASSERT_TRUE(file_stage("new.tmx", data, 6, b));
+    DosStaged a, b;
+    ASSERT_EQ(dos_stage_file("Keep.Png", data, 3, a), "");
+    ASSERT_EQ(dos_stage_file("new.tmx", data, 6, b), "");
     EXPECT_EQ(get("Keep.Png"), "old");
     EXPECT_FALSE(fs::exists("new.tmx"));
-    ASSERT_TRUE(file_commit(a));
-    file_discard(b);
+    ASSERT_EQ(dos_commit_file(a), "");
+    dos_discard_file(b);
     EXPECT_EQ(get("Keep.Png"), "abc");
     EXPECT_FALSE(fs::exists("new.tmx"));
-    EXPECT_FALSE(fs::exists("keep.png")) << "the exact name, no case matching";
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
         << "no temporary is left behind";
-    StagedFile c;
-    EXPECT_FALSE(file_stage("nowhere/x.png", data, 3, c));
-    EXPECT_FALSE(file_commit(c)) << "nothing staged";
+    DosStaged c;
+    EXPECT_EQ(dos_stage_file("nowhere/x.png", data, 3, c), "no such file or directory");
+    EXPECT_EQ(dos_commit_file(c), "nothing staged");
 }
 
 TEST_F(Files, SaveRefusesWithNothingChanged) {
@@ -195,6 +185,43 @@ TEST_F(Files, FullDiskKeepsTheOldFileByteForByte) {
     EXPECT_EQ(get("keep.pat"), old);
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
         << "the temporary is removed";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Files, RefusedNamesCreateNothing) {
+    const char data[] = "x";
+    for (const char* name : {"q\x1b", "tab\tname", "a*b", "a?b", "x:y", "a|b", "a<b", "a>b", "a\"b",
+                             "a+b", "a,b", "a;b", "a=b", "a[b", "a]b", "my tree.pat"}) {
+        EXPECT_FALSE(dos_save(name, data, 1)) << name;
+        EXPECT_EQ(dos_open_read(name), nullptr) << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 0);
+    EXPECT_TRUE(dos_save("ok-name_1.pat", data, 1)) << "other printable characters are fine";
+}
+
+TEST_F(Files, SaveThroughLinksWritesTheTargetAndKeepsTheLink) {
+    fs::create_directory("art");
+    put("art/tiles.pat", "old");
+    chmod("art/tiles.pat", 0600);
+    fs::create_symlink("art/tiles.pat", "tree.pat");
+    fs::create_symlink("tree.pat", "chain.pat");
+    ASSERT_TRUE(dos_save("CHAIN.PAT", "new", 3));
+    EXPECT_EQ(get("art/tiles.pat"), "new");
+    EXPECT_TRUE(fs::is_symlink("tree.pat"));
+    EXPECT_TRUE(fs::is_symlink("chain.pat"));
+    struct stat st;
+    ASSERT_EQ(stat("art/tiles.pat", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator("art"), fs::directory_iterator()), 1)
+        << "the temporary was made and renamed in the target's folder";
+
+    fs::create_symlink("loop2", "loop1");
+    fs::create_symlink("loop1", "loop2");
+    EXPECT_FALSE(dos_save("loop1", "x", 1));
+    EXPECT_TRUE(fs::is_symlink("loop1"));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
-// Reading inputs and writing a command's outputs through the platform's safe save.
+// Reading inputs by the programs' rule for names, and writing a command's outputs through the
+// platform's safe write.
 #include "tools/tegel/tegel.h"
 
-#include "platform/pc.h"
+#include "platform/dosfs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -33,13 +35,25 @@ std::string lower(std::string s) {
     return s;
 }
 
+namespace {
+
+// The file a name leads to: exactly that file, else one that matches without regard to case.
+std::string input_path(const std::string& name) {
+    const DosPath p = dos_resolve(name);
+    return p.file;
+}
+
+} // namespace
+
 Bytes read_input(const std::string& name) {
-    std::FILE* f = dos_open_read(name.c_str());
-    if (!f) {
+    const std::string path = input_path(name);
+    if (path.empty()) {
         std::error_code ec;
         if (std::filesystem::is_directory(name, ec)) refuse(name, "is a folder, not a file");
         refuse(name, "no such file");
     }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) refuse(name, "cannot be opened: " + dos_error_text(errno));
     Bytes bytes;
     uint8_t chunk[65536];
     bool too_large = false;
@@ -62,9 +76,7 @@ Bytes read_input(const std::string& name) {
 }
 
 bool input_exists(const std::string& name) {
-    std::FILE* f = dos_open_read(name.c_str());
-    if (f) std::fclose(f);
-    return f != nullptr;
+    return !input_path(name).empty();
 }
 
 std::string extension_of(const std::string& name) {
@@ -104,19 +116,22 @@ void Outputs::add(const std::string& name, Bytes bytes) {
 }
 
 void Outputs::commit() {
-    std::vector<StagedFile> staged(files.size());
+    std::vector<DosStaged> staged(files.size());
     for (std::size_t i = 0; i < files.size(); i++) {
         const File& f = files[i];
-        if (!file_stage(f.name.c_str(), f.bytes.data(), f.bytes.size(), staged[i])) {
-            for (std::size_t k = 0; k < i; k++) file_discard(staged[k]);
-            refuse(f.name, "cannot be written");
+        const std::string why = dos_stage_file(f.name, f.bytes.data(), f.bytes.size(), staged[i]);
+        if (!why.empty()) {
+            for (std::size_t k = 0; k < i; k++) dos_discard_file(staged[k]);
+            refuse(f.name, "cannot be written: " + why);
         }
     }
-    for (std::size_t i = 0; i < staged.size(); i++)
-        if (!file_commit(staged[i])) {
-            for (std::size_t k = i + 1; k < staged.size(); k++) file_discard(staged[k]);
-            refuse(files[i].name, "cannot be put in place");
+    for (std::size_t i = 0; i < staged.size(); i++) {
+        const std::string why = dos_commit_file(staged[i]);
+        if (!why.empty()) {
+            for (std::size_t k = i + 1; k < staged.size(); k++) dos_discard_file(staged[k]);
+            refuse(files[i].name, "cannot be put in place: " + why);
         }
+    }
 }
 
 } // namespace tegel
