@@ -129,6 +129,10 @@ class SdlBackend final : public Backend {
         closed = true;
         speaker.close();
         presenter.close();
+        // SDL 2.26 wakes its event wait by a message to the window over a second connection; one
+        // still in flight when the window goes makes the X library end the program with status
+        // 1. A moment first lets the server take it.
+        if (window) SDL_Delay(20);
         if (window) SDL_DestroyWindow(window);
         window = nullptr;
         SDL_Quit();

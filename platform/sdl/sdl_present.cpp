@@ -104,15 +104,26 @@ SdlPresenter::~SdlPresenter() {
     close();
 }
 
+// Whether SDL's renderer has a GPU here, asked of a hidden window of its own: ours never gets
+// (and loses) an OpenGL context when it ends up drawn in software.
+bool gpu_renderer_available() {
+    SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+    if (!w) return false;
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0);
+    const bool gpu = r && renderer_has_gpu(r);
+    if (r) SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    return gpu;
+}
+
 bool SdlPresenter::open(SDL_Window* w) {
     window = w;
     shown->valid = false;
     const RenderSetting setting = render_setting();
-    if (setting != RenderSetting::Software) {
+    if (setting == RenderSetting::Accelerated ||
+        (setting == RenderSetting::Choose && gpu_renderer_available())) {
         SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0);
-        if (r && (setting == RenderSetting::Accelerated || renderer_has_gpu(r)))
-            return open_texture(r);
-        if (r) SDL_DestroyRenderer(r);
+        if (r) return open_texture(r);
     }
     if (open_surface()) return true;
     // A surface we cannot write: SDL's own software renderer then.
