@@ -83,7 +83,9 @@ class SdlBackend final : public Backend {
         }
         // A program polling without waiting: give the core back, but wake at once for input.
         // While a button is held the program repeats an action every pass; keep those quick.
-        const bool deep = quiet >= deep_idle_polls && buttons == 0;
+        // An editor's loop with no button held has nothing to do until the next event or look
+        // at the picture: a pointer moving on would otherwise wake it every millisecond.
+        const bool deep = buttons == 0 && (quiet >= deep_idle_polls || kind == Sync::MousePoll);
         if (sleep_for_event(deep ? std::clamp(ms_until(next_check), 1, longest_sleep_ms) : 1))
             quiet = 0;
         else
