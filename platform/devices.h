@@ -3,6 +3,7 @@
 // that both backends behave alike.
 #pragma once
 
+#include "formats/palette.h"
 #include "platform/pc.h"
 
 #include <cstdint>
@@ -125,10 +126,8 @@ void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), 
 
 // ---- Picture -------------------------------------------------------------------------------
 
-// 6-bit DAC value to 8 bits, exactly: 0 -> 0, 63 -> 255.
-constexpr uint8_t dac_to_8bit(uint8_t c) {
-    return static_cast<uint8_t>((c * 255 + 31) / 63);
-}
+// 6-bit DAC value to 8 bits as the window shows it; the converter exports the same colours.
+using formats::dac_to_8bit;
 
 // What the viewer sees: the framebuffer through the palette as 0xAARRGGBB, with the mouse
 // cursor drawn over it when visible. pitch is in pixels.
