@@ -46,6 +46,12 @@ bool ask_sizes(uint16_t& x, uint16_t& y) {
     return true;
 }
 
+// Whether the file just read was taken; when not, its report says why instead of "loaded".
+bool taken(bool ok, const char* why) {
+    if (!ok) dos_refuse_loaded(why);
+    return ok;
+}
+
 } // namespace
 
 std::vector<uint16_t> resize_map(const uint16_t* cells, uint16_t width, uint16_t height,
@@ -89,7 +95,7 @@ void load_mapp() {
     formats::MapData m;
     if (ask_file_name("LOAD FILE NAME", name) &&
         dos_read_file(name, formats::MAP_FILE_MAX, bytes, file) &&
-        formats::parse_map_file(bytes.data(), bytes.size(), m)) {
+        taken(formats::parse_map_file(bytes.data(), bytes.size(), m), "not a map file")) {
         M_HEADER[0] = m.width;
         M_HEADER[1] = m.height;
         MX_SIZE = M_HEADER[0];
@@ -110,7 +116,7 @@ void load_tile() {
     formats::TileSet t;
     if (ask_file_name("TILE FILE NAME", name) &&
         dos_read_file(name, formats::TILE_FILE_MAX, bytes, file) &&
-        formats::parse_tile_file(bytes.data(), bytes.size(), t)) {
+        taken(formats::parse_tile_file(bytes.data(), bytes.size(), t), "not a tile file")) {
         T_HEADER[0] = t.width;
         T_HEADER[1] = t.height;
         T_HEADER[2] = t.count;

@@ -36,8 +36,10 @@ void ask_name(const char* prompt, char* name, int16_t wx1, int16_t wx2, int16_t 
 bool ask_tile_file(const char* prompt, std::vector<uint8_t>& bytes, formats::TileHeader& head) {
     char name[NAME_BYTES] = {};
     ask_name(prompt, name, 30, 180, 40);
-    return name[0] != 0 && dos_read_file(name, formats::TILE_FILE_MAX, bytes, file) &&
-           formats::parse_tile_header(bytes.data(), bytes.size(), head);
+    if (name[0] == 0 || !dos_read_file(name, formats::TILE_FILE_MAX, bytes, file)) return false;
+    if (formats::parse_tile_header(bytes.data(), bytes.size(), head)) return true;
+    dos_refuse_loaded("not a tile file");
+    return false;
 }
 
 void keep_header(const formats::TileHeader& head) {
@@ -109,16 +111,22 @@ void save_font() {
 void load_font() {
     std::vector<uint8_t> bytes;
     formats::TileHeader head;
-    if (ask_tile_file("LOAD FILE NAME", bytes, head) && rebuild_store(head.width, head.height)) {
-        // The count in the header has no effect: the store is read as far as it goes.
-        keep_header(head);
-        image_count = image_num = 0;
-        formats::copy_tile_bytes(bytes.data(), bytes.size(), image_buf, B_SIZE);
-        if (flag == 0)
-            screen_init();
-        else
-            image_num = 0;
-        recovery_loaded();
+    if (ask_tile_file("LOAD FILE NAME", bytes, head)) {
+        if (rebuild_store(head.width, head.height)) {
+            // The count in the header has no effect: the store is read as far as it goes.
+            keep_header(head);
+            image_count = image_num = 0;
+            formats::copy_tile_bytes(bytes.data(), bytes.size(), image_buf, B_SIZE);
+            if (flag == 0)
+                screen_init();
+            else
+                image_num = 0;
+            recovery_loaded();
+        } else {
+            dos_refuse_loaded(formats::tile_fits_block(head.width, head.height)
+                                  ? "not enough memory"
+                                  : "tiles of that size do not fit the editor");
+        }
     }
     show_mouse();
 }

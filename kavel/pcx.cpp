@@ -50,11 +50,16 @@ void show_entry(const DosEntry& e) {
 void read_pcx(const char* name) {
     // One byte past the limit tells a file that is too large.
     std::vector<uint8_t> bytes;
-    if (!dos_read_file(name, formats::PCX_FILE_MAX + 1, bytes, file) ||
-        bytes.size() > formats::PCX_FILE_MAX)
+    if (!dos_read_file(name, formats::PCX_FILE_MAX + 1, bytes, file)) return;
+    if (bytes.size() > formats::PCX_FILE_MAX) {
+        dos_refuse_loaded("too large for a picture");
         return;
+    }
     uint8_t pal[formats::PCX_PALETTE_BYTES];
-    if (!formats::pcx_decode(bytes.data(), bytes.size(), header, pcx_screen, pal)) return;
+    if (!formats::pcx_decode(bytes.data(), bytes.size(), header, pcx_screen, pal)) {
+        dos_refuse_loaded("not a PCX picture");
+        return;
+    }
     set_palette(pal);
     play_file("sound.snd");
 }

@@ -2,6 +2,7 @@
 // tile set with its palette as the recovery files.
 #include "kavel/undo.h"
 
+#include "formats/palette.h"
 #include "formats/tilefile.h"
 #include "kavel/files.h"
 #include "kavel/kavel.h"
@@ -110,16 +111,15 @@ void redraw() {
 }
 
 std::vector<KeptFile> work() {
-    std::vector<uint8_t> pal(pc_dac(), pc_dac() + 768);
-    for (uint8_t& c : pal) c = static_cast<uint8_t>(c << 2); // read back divided by 4
-    return {{"kavel-recovery.pat", tile_file_bytes()}, {"kavel-recovery.plt", pal}};
+    return {{"kavel-recovery.pat", tile_file_bytes()},
+            {"kavel-recovery.plt", formats::encode_palette_file(pc_dac())}};
 }
 
 } // namespace
 
 void undo_setup() {
     history_setup(parts, 4, redraw);
-    recovery_setup("kavel", work, "F2 loads it, F5 its palette kavel-recovery.plt");
+    recovery_setup("kavel", work, "F2 loads it, F5 its palette, the .plt of the same name");
 }
 
 } // namespace kavel

@@ -2,8 +2,8 @@
 
 #include "platform/pc.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -12,20 +12,95 @@ std::vector<KeptFile> (*current_work)() = nullptr;
 std::vector<uint8_t> saved_bytes;
 std::string main_name;
 
+std::vector<std::string> kept_names; // where this run has kept its work, once it has
+
+// The n-th name of a recovery file: "kavel-recovery.pat", then "kavel-recovery-2.pat".
+std::string numbered(const std::string& name, int n) {
+    if (n == 1) return name;
+    const auto dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+    return stem + "-" + std::to_string(n) + ext;
+}
+
+// Whether an ordinary file of that name is here, as a load would find it.
+bool present(const std::string& name) {
+    return !dos_find(name.c_str()).empty();
+}
+
+std::string small(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The first number whose files are all free, or whose files this run loaded (and so may
+// replace); 0 when none is.
+int free_number(const std::vector<KeptFile>& files) {
+    for (int n = 1; n < 1000; n++) {
+        if (dos_was_loaded(numbered(files.front().name, n).c_str())) return n;
+        if (std::none_of(files.begin(), files.end(),
+                         [n](const KeptFile& f) { return present(numbered(f.name, n)); }))
+            return n;
+    }
+    return 0;
+}
+
+std::string joined(const std::vector<std::string>& names, const char* between) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : between) + n;
+    return out;
+}
+
 bool keep_now() {
     if (!current_work) return false;
-    const std::vector<KeptFile> files = current_work();
-    std::string names;
-    for (const KeptFile& f : files) {
-        if (!dos_save(f.name.c_str(), f.bytes.data(), f.bytes.size())) {
-            std::fprintf(stderr, "%s: unsaved work could not be kept: cannot write %s\n",
-                         program_name.c_str(), f.name.c_str());
+    std::vector<KeptFile> files = current_work();
+    if (files.empty()) return false;
+    if (kept_names.empty()) {
+        const int n = free_number(files);
+        if (n == 0) {
+            std::fprintf(stderr, "%s: unsaved work could not be kept: no free recovery name\n",
+                         program_name.c_str());
             return false;
         }
-        names += (names.empty() ? "" : " and ") + f.name;
+        if (n > 1)
+            std::fprintf(stderr, "%s: %s is an earlier run's work and stays as it is\n",
+                         program_name.c_str(), files.front().name.c_str());
+        for (const KeptFile& f : files) kept_names.push_back(numbered(f.name, n));
     }
-    std::fprintf(stderr, "%s: unsaved work kept in %s\n", program_name.c_str(), names.c_str());
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < files.size(); i++) files[i].name = kept_names[i];
+    for (const KeptFile& f : files) names.push_back(f.name);
+    std::string failed;
+    if (!dos_save_all(files, failed)) {
+        std::fprintf(stderr, "%s: unsaved work could not be kept: cannot write %s\n",
+                     program_name.c_str(), failed.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "%s: unsaved work kept in %s\n", program_name.c_str(),
+                 joined(names, " and ").c_str());
     return true;
+}
+
+// The recovery files of earlier runs in the folder, by number.
+std::vector<std::string> earlier_files() {
+    const auto dot = main_name.rfind('.');
+    const std::string stem = small(main_name.substr(0, dot)), ext = small(main_name.substr(dot));
+    std::vector<std::pair<unsigned long, std::string>> found;
+    for (const DosEntry& e : dos_find((stem + "*" + ext).c_str())) {
+        const std::string name = small(e.name);
+        const std::string middle = name.substr(stem.size(), name.size() - stem.size() - ext.size());
+        if (middle.empty()) {
+            found.push_back({1, e.name});
+        } else if (middle.size() > 1 && middle.size() < 5 && middle[0] == '-' && middle[1] != '0' &&
+                   middle.find_first_not_of("0123456789", 1) == std::string::npos) {
+            found.push_back({std::stoul(middle.substr(1)), e.name});
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
 }
 
 } // namespace
@@ -36,10 +111,14 @@ void recovery_setup(const char* program, std::vector<KeptFile> (*work)(), const 
     const std::vector<KeptFile> files = work();
     main_name = files.empty() ? "" : files.front().name;
     recovery_loaded();
-    std::error_code ec;
-    if (!main_name.empty() && std::filesystem::is_regular_file(main_name, ec))
+    const std::vector<std::string> earlier =
+        main_name.find('.') == std::string::npos ? std::vector<std::string>{} : earlier_files();
+    if (earlier.size() == 1)
         std::fprintf(stderr, "%s: %s holds unsaved work kept from an earlier run (%s)\n",
-                     program_name.c_str(), main_name.c_str(), hint);
+                     program_name.c_str(), earlier.front().c_str(), hint);
+    else if (earlier.size() > 1)
+        std::fprintf(stderr, "%s: %s hold unsaved work kept from earlier runs (%s)\n",
+                     program_name.c_str(), joined(earlier, ", ").c_str(), hint);
     pc_set_keeper(recovery_unsaved, keep_now, main_name.c_str());
 }
 

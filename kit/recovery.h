@@ -3,20 +3,21 @@
 // output. The next start in the folder says that such a file is there.
 #pragma once
 
+#include "platform/pc.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct KeptFile {
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
+// A recovery file: its first name and its bytes.
+using KeptFile = DosFile;
 
 // program names the editor in messages ("kavel"); work() gives the files that keep the work as
 // it stands, the main one first (its bytes are what a save writes and are compared with the last
-// save). Counts the work as it is now as saved, says whether a recovery file of an earlier run
-// is here (with how to load it, hint), and lets signals and the window's close button keep the
-// work.
+// save). Counts the work as it is now as saved, says which recovery files of earlier runs are
+// here (with how to load them, hint), and lets signals and the window's close button keep the
+// work. An earlier run's file that this run did not load stays: the work then goes under the
+// next free number ("kavel-recovery-2.pat"), all files of a set together or none.
 void recovery_setup(const char* program, std::vector<KeptFile> (*work)(), const char* hint);
 
 // A save that succeeded (with the bytes it wrote) or a load: the work counts as saved now.

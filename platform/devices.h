@@ -50,6 +50,13 @@ std::string window_title();
 std::string current_folder();
 // True until the program first asks for input or waits: what it opens by then is its data.
 bool in_startup();
+// A "loaded NAME" line held until the program's next input call, so that a program that
+// rejects the file's contents first can say so instead (dos_refuse_loaded); report_flush emits
+// it.
+void report_pending(const std::string& line);
+void report_flush();
+// The held line taken back (empty when none).
+std::string report_take_pending();
 
 // The backend, created on first use by make_backend.
 Backend& backend();

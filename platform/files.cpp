@@ -31,6 +31,11 @@ std::string visible(const std::string& name) {
     return out;
 }
 
+// The files the user's loads took this run (resolved paths), the last one first to go when the
+// program refuses its contents.
+std::vector<std::string> loaded;
+std::string pending_name; // the typed name of the load whose line is held
+
 // A name DOS would not take is reported and refused.
 bool refused(const std::string& name) {
     const std::string why = dos_name_refusal(name);
@@ -54,8 +59,12 @@ std::FILE* open_read(const char* name, bool report) {
                       folder + "\", or \"make run\" in the source folder)");
         }
     } else if (report) {
-        if (f)
-            pc_report("loaded " + typed);
+        if (f) {
+            // Held until the program has looked at the contents (dos_refuse_loaded).
+            report_pending("loaded " + typed);
+            pending_name = typed;
+            loaded.push_back(p.file);
+        }
         else if (p.file.empty())
             pc_report("no file " + typed);
         else
@@ -108,20 +117,54 @@ bool dos_read_quiet(const char* name, std::size_t max, std::vector<uint8_t>& out
 
 bool dos_save(const char* name, const void* data, std::size_t size) {
     if (!name) return false;
-    const std::string typed = name;
-    if (refused(typed)) return false;
-    const DosPath p = dos_resolve(typed);
-    std::string why;
-    if (!p.folders)
-        why = typed.empty() ? "no name" : "no such folder";
-    else
-        why = dos_write_file(p.file.empty() ? p.create : p.file, data, size);
-    if (!why.empty()) {
-        pc_report("could not save " + typed + ": " + why);
+    const auto* p = static_cast<const uint8_t*>(data);
+    std::string failed;
+    return dos_save_all({{name, std::vector<uint8_t>(p, p + size)}}, failed);
+}
+
+bool dos_save_all(const std::vector<DosFile>& files, std::string& failed) {
+    failed.clear();
+    std::vector<DosStaged> staged(files.size());
+    auto fail = [&](const std::string& typed, const std::string& why) {
+        for (DosStaged& st : staged) dos_discard_file(st);
+        failed = typed;
+        if (!why.empty()) pc_report("could not save " + typed + ": " + why);
         return false;
+    };
+    // Every file is written out beside its place first; only then does any of them land.
+    for (std::size_t i = 0; i < files.size(); i++) {
+        const std::string& typed = files[i].name;
+        if (refused(typed)) return fail(typed, "");
+        const DosPath p = dos_resolve(typed);
+        const std::string why =
+            !p.folders ? (typed.empty() ? "no name" : "no such folder")
+                       : dos_stage_file(p.file.empty() ? p.create : p.file, files[i].bytes.data(),
+                                        files[i].bytes.size(), staged[i]);
+        if (!why.empty()) return fail(typed, why);
     }
-    pc_report("saved " + typed + " (" + std::to_string(size) + (size == 1 ? " byte)" : " bytes)"));
+    for (std::size_t i = 0; i < files.size(); i++) {
+        const std::string why = dos_commit_file(staged[i]);
+        if (!why.empty()) return fail(files[i].name, why);
+    }
+    for (const DosFile& f : files) {
+        const std::size_t size = f.bytes.size();
+        pc_report("saved " + f.name + " (" + std::to_string(size) +
+                  (size == 1 ? " byte)" : " bytes)"));
+    }
     return true;
+}
+
+void dos_refuse_loaded(const char* why) {
+    const std::string line = report_take_pending();
+    if (line.empty()) return;
+    if (!loaded.empty()) loaded.pop_back();
+    pc_report("could not load " + pending_name + ": " + (why ? why : "not taken"));
+}
+
+bool dos_was_loaded(const char* name) {
+    if (!name) return false;
+    const DosPath p = dos_resolve(name);
+    return !p.file.empty() && std::find(loaded.begin(), loaded.end(), p.file) != loaded.end();
 }
 
 std::vector<DosEntry> dos_find(const char* pattern) {
@@ -141,6 +184,8 @@ std::vector<DosEntry> dos_find(const char* pattern) {
     if (!d) return out;
     while (dirent* e = readdir(d)) {
         if (fnmatch(last.c_str(), e->d_name, FNM_CASEFOLD | FNM_PERIOD) != 0) continue;
+        // What is listed can be opened: a name the open would refuse is left out.
+        if (!dos_name_refusal(e->d_name).empty()) continue;
         const std::string path = dir.empty() ? std::string(e->d_name) : dir + "/" + e->d_name;
         struct stat st;
         if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

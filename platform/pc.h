@@ -122,11 +122,27 @@ bool dos_read_quiet(const char* name, std::size_t max, std::vector<uint8_t>& out
 // case. On failure the old file is untouched and false is returned.
 bool dos_save(const char* name, const void* data, std::size_t size);
 
+// Several whole files saved together: each is written out beside its place first, and only when
+// all of them are does any replace its old file, so that both or neither land (a failure in the
+// last renames aside). Each is reported as dos_save reports; failed names the file that failed.
+struct DosFile {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+bool dos_save_all(const std::vector<DosFile>& files, std::string& failed);
+
+// A load's "loaded NAME" line waits for the program's next input call; a program that then
+// rejects the file's contents calls this first, and the line becomes "could not load NAME: why".
+void dos_refuse_loaded(const char* why);
+
+// Whether a load of this run (not refused) took the file name leads to.
+bool dos_was_loaded(const char* name);
+
 struct DosEntry {
     std::string name;
     uint32_t size = 0;
 };
 
 // Ordinary files of the current folder matching a pattern such as "*.pcx" without regard to
-// case, in a stable order (by name, case folded).
+// case, in a stable order (by name, case folded). Names an open would refuse are left out.
 std::vector<DosEntry> dos_find(const char* pattern);

@@ -13,6 +13,13 @@ namespace {
 
 std::string program = "TEGEL";
 bool starting = true;
+std::string pending;
+
+void emit(const std::string& line) {
+    std::fprintf(stderr, "%s: %s\n", dos_lower(program).c_str(), line.c_str());
+    std::fflush(stderr);
+    backend().report(line);
+}
 
 } // namespace
 
@@ -21,6 +28,7 @@ void pc_set_program_name(const char* name) {
 }
 
 void platform_sync(Sync kind) {
+    report_flush(); // the program took the file it opened: an input call follows its checks
     if (kind != Sync::Install) starting = false;
     backend().sync(kind);
     host_after_sync();
@@ -49,7 +57,24 @@ std::string window_title() {
 }
 
 void pc_report(const std::string& line) {
-    std::fprintf(stderr, "%s: %s\n", dos_lower(program).c_str(), line.c_str());
-    std::fflush(stderr);
-    backend().report(line);
+    report_flush();
+    emit(line);
+}
+
+void report_pending(const std::string& line) {
+    report_flush();
+    pending = line;
+}
+
+void report_flush() {
+    if (pending.empty()) return;
+    const std::string line = pending;
+    pending.clear();
+    emit(line);
+}
+
+std::string report_take_pending() {
+    std::string line;
+    line.swap(pending);
+    return line;
 }
