@@ -14,13 +14,14 @@ std::string main_name;
 
 std::vector<std::string> kept_names; // where this run has kept its work, once it has
 
-// The n-th name of a recovery file: "kavel-recovery.pat", then "kavel-recovery-2.pat".
+// The n-th name of a recovery file: "kavel-recovery.pat", then "kavel-recovery2.pat" (up to 9
+// the name still fits the editors' name entry of 19 characters).
 std::string numbered(const std::string& name, int n) {
     if (n == 1) return name;
     const auto dot = name.rfind('.');
     const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
     const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
-    return stem + "-" + std::to_string(n) + ext;
+    return stem + std::to_string(n) + ext;
 }
 
 // Whether an ordinary file of that name is here, as a load would find it.
@@ -92,9 +93,9 @@ std::vector<std::string> earlier_files() {
         const std::string middle = name.substr(stem.size(), name.size() - stem.size() - ext.size());
         if (middle.empty()) {
             found.push_back({1, e.name});
-        } else if (middle.size() > 1 && middle.size() < 5 && middle[0] == '-' && middle[1] != '0' &&
-                   middle.find_first_not_of("0123456789", 1) == std::string::npos) {
-            found.push_back({std::stoul(middle.substr(1)), e.name});
+        } else if (middle.size() < 4 && middle[0] != '0' && middle != "1" &&
+                   middle.find_first_not_of("0123456789") == std::string::npos) {
+            found.push_back({std::stoul(middle), e.name});
         }
     }
     std::sort(found.begin(), found.end());

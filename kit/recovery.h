@@ -17,7 +17,7 @@ using KeptFile = DosFile;
 // save). Counts the work as it is now as saved, says which recovery files of earlier runs are
 // here (with how to load them, hint), and lets signals and the window's close button keep the
 // work. An earlier run's file that this run did not load stays: the work then goes under the
-// next free number ("kavel-recovery-2.pat"), all files of a set together or none.
+// next free number ("kavel-recovery2.pat"), all files of a set together or none.
 void recovery_setup(const char* program, std::vector<KeptFile> (*work)(), const char* hint);
 
 // A save that succeeded (with the bytes it wrote) or a load: the work counts as saved now.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/palette.h"
+
 #include <csignal>
+#include <filesystem>
 
 using namespace import_fixtures;
 using editor_fixtures::click;
@@ -250,20 +253,113 @@ TEST(KavelKeep, RecoveryFilesOnlyWithUnsavedChanges) {
         EXPECT_EQ(r.err.find(said) != std::string::npos, c.kept) << r.err;
         if (!c.kept) continue;
         EXPECT_EQ(s.read("kavel-recovery.pat"), want_pat);
-        Bytes pal = editor_fixtures::test_palette();
-        for (uint8_t& b : pal) b &= 0xFC;
-        EXPECT_EQ(s.read("kavel-recovery.plt"), pal);
-        // The next start says so, and F2 takes the work back.
+        // The palette as the palette codec writes the display's values.
+        Bytes dac(768);
+        formats::decode_palette_file(editor_fixtures::test_palette().data(), 768, dac.data());
+        EXPECT_EQ(s.read("kavel-recovery.plt"), formats::encode_palette_file(dac.data()));
+        // The next start says so, F2 takes the work back and F5 the same display palette.
         const RunResult next =
-            run_kavel(s, dialog("F2", "KAVEL-RECOVERY.PAT") + saved("back.pat") + "key ESC\n");
+            run_kavel(s, "palette before.dac\n" + dialog("F2", "KAVEL-RECOVERY.PAT") +
+                             saved("back.pat") + dialog("F5", "KAVEL-RECOVERY.PLT") +
+                             "passes 1\npalette after.dac\nkey ESC\n");
         EXPECT_NE(next.err.find("kavel: kavel-recovery.pat holds unsaved work kept from an "
                                 "earlier run (F2 loads it"),
                   std::string::npos)
             << next.err;
         EXPECT_FALSE(next.err.find("unsaved work kept in") != std::string::npos);
         EXPECT_EQ(s.read("back.pat"), want_pat);
+        EXPECT_EQ(s.read("after.dac"), s.read("before.dac"));
+        EXPECT_EQ(s.read("before.dac").size(), 768u);
     }
     EXPECT_NE(want.out.find("256 COLOR TILE EDITOR VER 0.5"), std::string::npos);
+}
+
+// A recovery set of an earlier run stays unless this run loaded it: the work goes under the
+// next free number, both files or neither.
+TEST(KavelKeep, EarlierRecoveryFilesAreNeverReplaced) {
+    const std::string stored = stroke(20, 25, 5) + store();
+    const Bytes OLD = {1, 2, 3, 4};
+    struct Case {
+        const char* what;
+        std::vector<std::string> earlier; // files there before the run
+        std::string script;
+        std::vector<std::string> kept; // where the work lands
+        std::string notice;            // what the start says
+    } cases[] = {
+        {"the earlier set stays",
+         {"kavel-recovery.pat", "kavel-recovery.plt"},
+         stored,
+         {"kavel-recovery2.pat", "kavel-recovery2.plt"},
+         "kavel: kavel-recovery.pat holds unsaved work kept from an earlier run"},
+        {"a palette alone takes the number too",
+         {"kavel-recovery.plt"},
+         stored,
+         {"kavel-recovery2.pat", "kavel-recovery2.plt"},
+         ""},
+        {"the next free number",
+         {"kavel-recovery.pat", "kavel-recovery2.pat", "kavel-recovery3.plt"},
+         stored,
+         {"kavel-recovery4.pat", "kavel-recovery4.plt"},
+         "kavel: kavel-recovery.pat, kavel-recovery2.pat hold unsaved work kept from earlier "
+         "runs"},
+        {"loaded by F2: the user's to replace",
+         {"kavel-recovery.pat"},
+         dialog("F2", "T16.PAT") + dialog("F2", "Kavel-Recovery.pat") + stored,
+         {"kavel-recovery.pat", "kavel-recovery.plt"},
+         ""},
+        {"loaded by F3",
+         {"kavel-recovery.pat", "kavel-recovery2.pat"},
+         dialog("F3", "KAVEL-RECOVERY2.PAT") + stored,
+         {"kavel-recovery2.pat", "kavel-recovery2.plt"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        add_files(s);
+        // A tile file the loads take, that only a replacement changes.
+        const Bytes earlier = tile_file(16, 16, 255, 3);
+        for (const std::string& name : c.earlier)
+            s.write(name, name.ends_with(".pat") ? earlier : OLD);
+        const RunResult r = run_kavel(s, c.script + "key ESC\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        if (!c.notice.empty()) {
+            EXPECT_NE(r.err.find(c.notice), std::string::npos) << r.err;
+        }
+        EXPECT_NE(r.err.find("kavel: unsaved work kept in " + c.kept[0] + " and " + c.kept[1]),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(s.read(c.kept[0]).size(), 65286u);
+        EXPECT_EQ(s.read(c.kept[1]).size(), 768u);
+        for (const std::string& name : c.earlier) {
+            if (name != c.kept[0]) {
+                EXPECT_EQ(s.read(name), name.ends_with(".pat") ? earlier : OLD) << name;
+            }
+        }
+        const bool moved = c.kept[0] != "kavel-recovery.pat";
+        EXPECT_EQ(r.err.find("kavel: kavel-recovery.pat is an earlier run's work and stays") !=
+                      std::string::npos,
+                  moved)
+            << r.err;
+    }
+}
+
+// The palette cannot be written: the tile file of an earlier run stays as it was.
+TEST(KavelKeep, BothRecoveryFilesOrNeither) {
+    Session s;
+    add_files(s);
+    const Bytes earlier = tile_file(16, 16, 255, 3);
+    s.write("kavel-recovery.pat", earlier);
+    std::filesystem::create_directory(s.path("kavel-recovery.plt"));
+    const RunResult r = run_kavel(s, dialog("F2", "KAVEL-RECOVERY.PAT") + stroke(20, 25, 5) +
+                                         store() + "key ESC\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("kavel: unsaved work could not be kept: cannot write kavel-recovery.plt"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("unsaved work kept in"), std::string::npos) << r.err;
+    EXPECT_EQ(s.read("kavel-recovery.pat"), earlier);
+    EXPECT_TRUE(std::filesystem::is_directory(s.path("kavel-recovery.plt")));
 }
 
 TEST(KavelKeep, SignalDuringTheLoopKeepsTheWork) {
