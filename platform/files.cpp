@@ -64,8 +64,7 @@ std::FILE* open_read(const char* name, bool report) {
             report_pending("loaded " + typed);
             pending_name = typed;
             loaded.push_back(p.file);
-        }
-        else if (p.file.empty())
+        } else if (p.file.empty())
             pc_report("no file " + typed);
         else
             pc_report("could not open " + typed + ": " + dos_error_text(err));

@@ -74,7 +74,7 @@ void pc_exit_hook(void (*hook)(int status)) {
 void pc_exit(int status) {
     key_restore_bios(); // the BIOS's keyboard handling works again, however we end
     std::fflush(stdout);
-    report_flush(); // a load the program did not refuse
+    report_flush();                   // a load the program did not refuse
     if (exit_hook) exit_hook(status); // does not return
     shutdown_backend();
     std::exit(status);

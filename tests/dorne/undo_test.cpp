@@ -251,6 +251,45 @@ TEST(DorneKeep, RecoveryFileThatCannotBeWrittenIsSaid) {
     EXPECT_TRUE(std::filesystem::is_directory(s.path("dorne-recovery.map")));
 }
 
+// An earlier run's recovery file stays unless this run loaded it.
+TEST(DorneKeep, EarlierRecoveryFileIsNeverReplaced) {
+    const Bytes earlier = map_file(100, 100, empty_map());
+    struct Case {
+        const char* what;
+        std::string load; // script lines after the start
+        std::string kept; // where the work lands
+    } cases[] = {
+        {"not loaded", "", "dorne-recovery2.map"},
+        {"loaded by F2", fkey("F2", {"DORNE-RECOVERY.MAP"}), "dorne-recovery.map"},
+    };
+    std::vector<uint16_t> painted = empty_map();
+    for (int c = 2; c <= 5; c++) painted[3 * 100 + c] = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        add_fixtures(s);
+        add_tiles(s);
+        s.write("dorne-recovery.map", earlier);
+        const RunResult r = run_dorne(s, start() + c.load + stroke(2, 5, 3) + END);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("dorne: dorne-recovery.map holds unsaved work kept from an earlier "
+                             "run (F2 loads it)"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("dorne: unsaved work kept in " + c.kept), std::string::npos) << r.err;
+        EXPECT_EQ(s.read(c.kept), map_file(100, 100, painted));
+        if (c.kept != "dorne-recovery.map") {
+            EXPECT_EQ(s.read("dorne-recovery.map"), earlier);
+            // The next start lists both.
+            const RunResult next = run_dorne(s, move(IDLE) + END);
+            EXPECT_NE(next.err.find("dorne: dorne-recovery.map, dorne-recovery2.map hold unsaved "
+                                    "work kept from earlier runs"),
+                      std::string::npos)
+                << next.err;
+        }
+    }
+}
+
 TEST(DorneKeep, SignalDuringTheLoopKeepsTheWork) {
     for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(sig);

@@ -123,6 +123,30 @@ const std::vector<Case> CASES = {
      [](const Program& p) { return answer("F2", typed(p.file)); },
      [](const Program& p) { return "loaded " + p.file; }, [](const Session&, const Program&) {},
      ""},
+    // The file opens but its contents are no file of the kind: the load says so, not "loaded".
+    {"rejected_contents",
+     [](const Session& s, const Program&) {
+         s.write("bad.pat", words({65535, 65535}));
+     },
+     [](const Program&) { return answer("F2", typed("BAD.PAT")); },
+     [](const Program& p) {
+         return "could not load BAD.PAT: not a " +
+                std::string(p.label == "kavel" ? "tile" : "map") + " file";
+     },
+     [](const Session& s, const Program&) {
+         EXPECT_EQ(s.read("bad.pat"), words({65535, 65535}));
+     },
+     ""},
+    {"rejected_tiles",
+     [](const Session& s, const Program&) {
+         s.write("bad.pat", words({65535, 65535}));
+     },
+     [](const Program&) { return answer("F3", typed("BAD.PAT")); },
+     [](const Program&) { return std::string("could not load BAD.PAT: not a tile file"); },
+     [](const Session& s, const Program&) {
+         EXPECT_EQ(s.read("bad.pat"), words({65535, 65535}));
+     },
+     ""},
     {"missing_file", [](const Session&, const Program&) {},
      [](const Program& p) { return answer("F2", typed("FOO" + p.file.substr(4))); },
      [](const Program& p) { return "no file FOO" + p.file.substr(4); },

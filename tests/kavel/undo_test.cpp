@@ -258,10 +258,9 @@ TEST(KavelKeep, RecoveryFilesOnlyWithUnsavedChanges) {
         formats::decode_palette_file(editor_fixtures::test_palette().data(), 768, dac.data());
         EXPECT_EQ(s.read("kavel-recovery.plt"), formats::encode_palette_file(dac.data()));
         // The next start says so, F2 takes the work back and F5 the same display palette.
-        const RunResult next =
-            run_kavel(s, "palette before.dac\n" + dialog("F2", "KAVEL-RECOVERY.PAT") +
-                             saved("back.pat") + dialog("F5", "KAVEL-RECOVERY.PLT") +
-                             "passes 1\npalette after.dac\nkey ESC\n");
+        const RunResult next = run_kavel(
+            s, "palette before.dac\n" + dialog("F2", "KAVEL-RECOVERY.PAT") + saved("back.pat") +
+                   dialog("F5", "KAVEL-RECOVERY.PLT") + "passes 1\npalette after.dac\nkey ESC\n");
         EXPECT_NE(next.err.find("kavel: kavel-recovery.pat holds unsaved work kept from an "
                                 "earlier run (F2 loads it"),
                   std::string::npos)

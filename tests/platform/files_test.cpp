@@ -107,6 +107,10 @@ TEST_F(Files, SearchFindsOrdinaryFilesInAStableOrder) {
     put("c.pcx.bak", "");
     put("d.txt", "");
     fs::create_directory("dir.pcx");
+    // Names an open would refuse are not listed: what is listed always opens.
+    put("my art.pcx", "1");
+    put("q?.pcx", "1");
+    put("tab\t.pcx", "1");
     const auto found = dos_find("*.pcx");
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].name, "A.pcx");
