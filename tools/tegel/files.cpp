@@ -29,12 +29,6 @@ std::vector<std::string> take_warnings() {
     return std::exchange(warnings, {});
 }
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 namespace {
 
 // The file a name leads to: exactly that file, else one that matches without regard to case.
@@ -83,7 +77,7 @@ std::string extension_of(const std::string& name) {
     const std::filesystem::path p(name);
     std::string ext = p.extension().string();
     if (!ext.empty()) ext.erase(0, 1);
-    return lower(ext);
+    return dos_lower(ext);
 }
 
 std::string folder_of(const std::string& path) {
@@ -109,29 +103,85 @@ std::string relative_to(const std::string& folder, const std::string& path) {
         .string();
 }
 
-void Outputs::add(const std::string& name, Bytes bytes) {
-    for (const File& f : files)
-        if (f.name == name) refuse(name, "is named for two of the outputs");
-    files.push_back({name, std::move(bytes)});
+std::string output_path(const std::string& name) {
+    const DosPath p = dos_resolve(name);
+    if (!p.file.empty()) return p.file;
+    if (!p.folders) return name; // staging says what is missing
+    const auto slash = name.find_last_of("/\\");
+    const std::string typed = slash == std::string::npos ? name : name.substr(slash + 1);
+    return p.dir.empty() ? typed : (p.dir.back() == '/' ? p.dir : p.dir + "/") + typed;
 }
 
+void Outputs::add(const std::string& name, Bytes bytes) {
+    const std::string path = output_path(name);
+    // Two spellings of one file, or two links to it, are the same output.
+    std::error_code ec;
+    const auto same = std::filesystem::weakly_canonical(path, ec);
+    for (const File& f : files) {
+        std::error_code ec2;
+        if (f.path == path || (!ec && std::filesystem::weakly_canonical(f.path, ec2) == same))
+            refuse(name, "is named for two of the outputs");
+    }
+    files.push_back({name, path, std::move(bytes)});
+}
+
+namespace {
+
+// The whole of an existing file, for putting it back; false when it cannot be read.
+bool read_old(const std::string& path, Bytes& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    uint8_t chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
+} // namespace
+
 void Outputs::commit() {
-    std::vector<DosStaged> staged(files.size());
-    for (std::size_t i = 0; i < files.size(); i++) {
+    const std::size_t n = files.size();
+    std::vector<DosStaged> staged(n), kept(n);
+    std::vector<std::string> targets(n);
+    const auto discard_all = [&] {
+        for (std::size_t k = 0; k < n; k++) {
+            dos_discard_file(staged[k]);
+            dos_discard_file(kept[k]);
+        }
+    };
+    for (std::size_t i = 0; i < n; i++) {
         const File& f = files[i];
-        const std::string why = dos_stage_file(f.name, f.bytes.data(), f.bytes.size(), staged[i]);
+        std::string why = dos_stage_file(f.path, f.bytes.data(), f.bytes.size(), staged[i]);
+        targets[i] = staged[i].target;
+        // Every file but the last to go in keeps its old bytes beside it, so that a later
+        // failure can put it back.
+        std::error_code ec;
+        if (why.empty() && i + 1 < n && std::filesystem::exists(targets[i], ec)) {
+            Bytes old;
+            why = read_old(targets[i], old)
+                      ? dos_stage_file(targets[i], old.data(), old.size(), kept[i])
+                      : "the old file cannot be read to keep it";
+        }
         if (!why.empty()) {
-            for (std::size_t k = 0; k < i; k++) dos_discard_file(staged[k]);
+            discard_all();
             refuse(f.name, "cannot be written: " + why);
         }
     }
-    for (std::size_t i = 0; i < staged.size(); i++) {
-        const std::string why = dos_commit_file(staged[i]);
-        if (!why.empty()) {
-            for (std::size_t k = i + 1; k < staged.size(); k++) dos_discard_file(staged[k]);
-            refuse(files[i].name, "cannot be put in place: " + why);
+    for (std::size_t i = 0; i < n; i++) {
+        const std::string why = put_in_place(staged[i]);
+        if (why.empty()) continue;
+        for (std::size_t k = i; k-- > 0;) {
+            if (!kept[k].temp.empty())
+                put_in_place(kept[k]);
+            else
+                std::remove(targets[k].c_str()); // it was new
         }
+        discard_all();
+        refuse(files[i].name, "cannot be put in place: " + why);
     }
+    discard_all();
 }
 
 } // namespace tegel
