@@ -114,12 +114,19 @@ std::string output_path(const std::string& name) {
 
 void Outputs::add(const std::string& name, Bytes bytes) {
     const std::string path = output_path(name);
-    // Two spellings of one file, or two links to it, are the same output.
-    std::error_code ec;
-    const auto same = std::filesystem::weakly_canonical(path, ec);
+    // Two links to one file are one output, and so are two spellings of a new one: they would
+    // make the two files the programs cannot tell apart.
+    namespace fs = std::filesystem;
+    const auto where = [](const std::string& p) {
+        std::error_code ec;
+        const fs::path c = fs::weakly_canonical(p, ec);
+        return ec ? fs::path(p) : c;
+    };
+    const fs::path here = where(path);
     for (const File& f : files) {
-        std::error_code ec2;
-        if (f.path == path || (!ec && std::filesystem::weakly_canonical(f.path, ec2) == same))
+        const fs::path there = where(f.path);
+        if (there == here || (there.parent_path() == here.parent_path() &&
+                              dos_lower(there.filename()) == dos_lower(here.filename())))
             refuse(name, "is named for two of the outputs");
     }
     files.push_back({name, path, std::move(bytes)});
@@ -133,7 +140,8 @@ bool read_old(const std::string& path, Bytes& bytes) {
     if (!f) return false;
     uint8_t chunk[65536];
     std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
     const bool ok = std::ferror(f) == 0;
     std::fclose(f);
     return ok;
@@ -174,7 +182,7 @@ void Outputs::commit() {
         if (why.empty()) continue;
         for (std::size_t k = i; k-- > 0;) {
             if (!kept[k].temp.empty())
-                put_in_place(kept[k]);
+                dos_commit_file(kept[k]);
             else
                 std::remove(targets[k].c_str()); // it was new
         }
