@@ -37,18 +37,10 @@ std::string input_path(const std::string& name) {
     return p.file;
 }
 
-} // namespace
-
-Bytes read_input(const std::string& name) {
-    const std::string path = input_path(name);
-    if (path.empty()) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(name, ec)) refuse(name, "is a folder, not a file");
-        refuse(name, "no such file");
-    }
+// The whole file at path into bytes: "" when done, else why not.
+std::string read_whole(const std::string& path, Bytes& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) refuse(name, "cannot be opened: " + dos_error_text(errno));
-    Bytes bytes;
+    if (!f) return "cannot be opened: " + dos_error_text(errno);
     uint8_t chunk[65536];
     bool too_large = false;
     for (;;) {
@@ -62,10 +54,25 @@ Bytes read_input(const std::string& name) {
     }
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    if (failed) refuse(name, "cannot be read");
+    if (failed) return "cannot be read";
     if (too_large)
-        refuse(name, "is larger than " + std::to_string(INPUT_BYTES_MAX >> 20) +
-                         " MB, more than any file the converter reads");
+        return "is larger than " + std::to_string(INPUT_BYTES_MAX >> 20) +
+               " MB, more than any file the converter reads";
+    return "";
+}
+
+} // namespace
+
+Bytes read_input(const std::string& name) {
+    const std::string path = input_path(name);
+    if (path.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(name, ec)) refuse(name, "is a folder, not a file");
+        refuse(name, "no such file");
+    }
+    Bytes bytes;
+    const std::string why = read_whole(path, bytes);
+    if (!why.empty()) refuse(name, why);
     return bytes;
 }
 
@@ -132,23 +139,6 @@ void Outputs::add(const std::string& name, Bytes bytes) {
     files.push_back({name, path, std::move(bytes)});
 }
 
-namespace {
-
-// The whole of an existing file, for putting it back; false when it cannot be read.
-bool read_old(const std::string& path, Bytes& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
-}
-
-} // namespace
-
 void Outputs::commit() {
     const std::size_t n = files.size();
     std::vector<DosStaged> staged(n), kept(n);
@@ -168,9 +158,11 @@ void Outputs::commit() {
         std::error_code ec;
         if (why.empty() && i + 1 < n && std::filesystem::exists(targets[i], ec)) {
             Bytes old;
-            why = read_old(targets[i], old)
-                      ? dos_stage_file(targets[i], old.data(), old.size(), kept[i])
-                      : "the old file cannot be read to keep it";
+            why = read_whole(targets[i], old);
+            if (why.empty())
+                why = dos_stage_file(targets[i], old.data(), old.size(), kept[i]);
+            else
+                why = "the old file, to be kept until all are in place, " + why;
         }
         if (!why.empty()) {
             discard_all();
