@@ -120,6 +120,25 @@ TEST_F(Tegel, RgbPictureMatchedToThePaletteOrTakingItsOwnColours) {
                             "given.plt", "--palette-out", "used.plt", "-o", "g.pat"}));
     EXPECT_EQ(s.read("g.pat"), s.read("tiles.pat"));
     EXPECT_EQ(shown_of(s.read("used.plt")), shown_of(palette_file()));
+
+    // A Tiled map's RGB tileset, too: with --palette-out its own colours, not PALETTE.PLT's
+    // (here the same colours the other way round, so that matching would turn the indices).
+    expect_ok(run_tegel(
+        s, {"map", "cells.map", "--tiles", "tiles.pat", "--palette", "given.plt", "-o", "m.tmx"}));
+    ASSERT_EQ(magick(s, {"m-tiles.png", "PNG24:m-tiles.png"}).status, 0);
+    Bytes turned = palette_file();
+    for (std::size_t i = 0; i < 128; i++)
+        std::swap_ranges(turned.begin() + 3 * i, turned.begin() + 3 * i + 3,
+                         turned.begin() + 3 * (255 - i));
+    s.write("PALETTE.PLT", turned);
+    expect_ok(run_tegel(
+        s, {"map", "m.tmx", "-o", "m.map", "--tiles-out", "m.pat", "--palette-out", "m.plt"}));
+    const Bytes pat = s.read("m.pat"), tiles = s.read("tiles.pat");
+    ASSERT_GT(pat.size(), 6u + 16);
+    EXPECT_EQ(Bytes(pat.begin() + 6, pat.begin() + 6 + 16),
+              Bytes(tiles.begin() + 6, tiles.begin() + 6 + 16))
+        << "the first row's colours in reading order";
+    EXPECT_EQ(shown_of(s.read("m.plt"))[5], shown_of(palette_file())[5]);
 }
 
 TEST_F(Tegel, ImageMagicksIndexedPngKeepsItsIndices) {
