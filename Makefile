@@ -2,7 +2,8 @@
 JOBS ?= $(shell nproc)
 DEMO := build/demo
 
-.PHONY: deps demo run run-dorne run-velkor build test test-asan fuzz bench format format-check
+.PHONY: deps demo run run-dorne run-velkor build test test-asan fuzz bench format format-check \
+	web serve-web
 
 deps:
 	@./scripts/install-deps
@@ -32,7 +33,15 @@ test: deps
 test-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS) -LE window
+	ctest --preset asan -j $(JOBS) -LE 'window|web'
+
+# The suite in a web page (emscripten): build/web holds the page and the programs' modules.
+web: deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+serve-web: web
+	./scripts/serve-web
 
 fuzz: deps
 	./scripts/run-fuzzers

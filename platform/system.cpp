@@ -2,7 +2,11 @@
 #include "platform/devices.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_backend.h"
+#else
 #include "platform/sdl/sdl_backend.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +36,11 @@ Backend& backend() {
         if (which && std::string(which) == "headless")
             chosen = make_headless_backend();
         else
+#ifdef __EMSCRIPTEN__
+            chosen = make_web_backend();
+#else
             chosen = make_sdl_backend();
+#endif
         std::atexit(shutdown_backend);
     }
     return *chosen;
