@@ -4,6 +4,7 @@
 #include "platform/pc.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_backend.h"
+#include "platform/web/web_host.h"
 #else
 #include "platform/sdl/sdl_backend.h"
 #endif
@@ -77,7 +78,12 @@ void pc_cputs(const char* text) {
 
 void pc_clrscr() {
     // The text screen is the terminal; clear it only when it is one.
-    if (isatty(fileno(stdout))) pc_cputs("\x1b[2J\x1b[H");
+#ifdef __EMSCRIPTEN__
+    const bool terminal = tegel_web_stdout_is_terminal(); // its isatty says yes for any stream
+#else
+    const bool terminal = isatty(fileno(stdout));
+#endif
+    if (terminal) pc_cputs("\x1b[2J\x1b[H");
 }
 
 void pc_exit(int status) {

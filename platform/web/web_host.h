@@ -33,4 +33,6 @@ void tegel_web_fullscreen();
 // Offers the picture as it is on screen as a PNG download.
 void tegel_web_screenshot();
 void tegel_web_message(const char* text);
+// Whether standard output is a terminal: only under node, when its stdout is one.
+int tegel_web_stdout_is_terminal();
 }

@@ -253,4 +253,8 @@ mergeInto(LibraryManager.library, {
   tegel_web_message: function (text) {
     if (TegelHost.page && TegelHost.page.message) TegelHost.page.message(UTF8ToString(text));
   },
+
+  tegel_web_stdout_is_terminal: function () {
+    return typeof process === 'object' && process.stdout && process.stdout.isTTY ? 1 : 0;
+  },
 });
