@@ -15,8 +15,23 @@ Module['preRun'].push(function () {
   const rename = FS.rename;
   FS.rename = function (from, to) {
     rename(from, to);
-    if (to.indexOf(dir + '/') === 0) Module['tegelStore']();
+    const path = to[0] === '/' ? to : FS.cwd() + '/' + to; // the program saves by relative names
+    if (path.indexOf(dir + '/') === 0) Module['tegelStore']();
   };
+});
+
+// A main that waited returns into ASYNCIFY's last resume, where this emscripten drops its
+// value; end the program with it as a return from main would.
+Module['postRun'] = [].concat(Module['postRun'] || []);
+Module['postRun'].push(function () {
+  if (typeof Asyncify === 'undefined' || !Asyncify.currData) return; // main has not waited
+  Asyncify.whenDone().then(function (status) {
+    try {
+      exit(status);
+    } catch (e) {
+      if (!(e instanceof ExitStatus)) throw e;
+    }
+  });
 });
 
 // Stores the folder; calls done(error) once this and every earlier change are stored. Requests

@@ -1,3 +1,427 @@
 #!/usr/bin/python3
+# The page in a real browser: Debian's chromium, headless, driven over the DevTools protocol
+# with real pointer and key events. KAVEL paints the road's motif into a tile and saves it; the
+# page is reloaded and the file is still there; DORNE loads it, paints a run and saves the map;
+# VELKOR walks over it. The same steps run headless natively in a second folder: the files the
+# page kept must equal those, and screenshots of the canvas must equal the headless shots pixel
+# for pixel.
+#   browser_test.py SOURCE_DIR KAVEL DORNE VELKOR MKDATA
+import os
+import shutil
+import subprocess
 import sys
-sys.exit(77)
+import tempfile
+import time
+
+CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
+SCALE = 3  # the page's stage is 960 x 600 CSS pixels, shown at device scale 1
+
+
+def skip(why):
+    print("skipped: " + why + " (scripts/install-deps installs it)")
+    sys.exit(77)
+
+
+current_page = None
+
+
+def fail(why):
+    print("FAIL: " + why, file=sys.stderr)
+    if current_page:  # what the page showed, for the one who reads the log
+        path = os.path.join(tempfile.gettempdir(), "tegel-browser-failure.png")
+        try:
+            current_page.d.save_screenshot(path)
+            print("the page at that moment: " + path, file=sys.stderr)
+        except Exception:
+            pass
+    sys.exit(1)
+
+
+if len(sys.argv) != 6:
+    sys.exit("usage: browser_test.py SOURCE_DIR KAVEL DORNE VELKOR MKDATA")
+source, kavel, dorne, velkor, mkdata = sys.argv[1:]
+for tool in (CHROMIUM, DRIVER):
+    if not os.access(tool, os.X_OK):
+        skip(tool + " is missing")
+if not shutil.which("convert"):
+    skip("ImageMagick's convert is missing")
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+except ImportError:
+    skip("python3-selenium is missing")
+
+# ---- The motif and the steps (as tests/road) ----------------------------------------------------
+ART = ["................", "......gggg......", "....gggggggg....", "...ggLLgggggg...",
+       "..ggLLggggggdd..", "..gLLgggggggdd..", "..ggggggggggdd..", "...gggggggggd...",
+       "....ggggggddd...", "......gtdg......", ".......tt.......", ".......tt.......",
+       ".......tt.......", "......tttt......", ".....tttttt.....", "................"]
+GRASS = 50
+COLOUR = {"g": 62, "L": 63, "d": 59, "t": 98}
+
+
+def swatch(i):
+    return 221 + 5 * (i % 16) + 2, 101 + 5 * (i // 16) + 2
+
+
+class Steps:
+    """Records steps as a headless script, or does them in the page."""
+
+    def __init__(self, page=None):
+        self.page, self.script = page, []
+
+    def pt(self, x, y):
+        if self.page:
+            self.page.mouse("mouseMoved", x, y)
+        else:
+            self.script.append(f"move {x} {y}")
+        self.at = (x, y)
+
+    def press(self, button="left"):
+        if self.page:
+            self.page.mouse("mousePressed", *self.at, button)
+        else:
+            self.script.append(f"press {button}")
+
+    def release(self, button="left"):
+        if self.page:
+            self.page.mouse("mouseReleased", *self.at, button)
+        else:
+            self.script.append(f"release {button}")
+
+    def pass_(self, seconds, n=1):
+        if self.page:
+            time.sleep(seconds)
+        else:
+            self.script.append(f"passes {n}")
+
+    def click(self, x, y, button="left"):
+        self.pt(x, y)
+        self.pass_(0.1)
+        self.press(button)
+        self.pass_(0.1)
+        self.release(button)
+        self.pass_(0.1)
+
+    def dialog(self, fkey, answer):
+        if self.page:
+            self.page.key(fkey)
+            time.sleep(0.2)
+            for c in answer:
+                self.page.key(c)
+                time.sleep(0.04)
+            self.page.key("Enter")
+            time.sleep(0.3)
+        else:
+            self.script += [f"key {fkey}", f"type {answer.upper()}", "key ENTER"]
+
+    def kavel_paint(self):
+        self.click(*swatch(GRASS), "right")
+        self.click(231, 46)
+        for c in "gLdt":
+            self.click(*swatch(COLOUR[c]))
+            down = False
+            for y in range(16):
+                for x in range(16):
+                    if ART[y][x] != c:
+                        continue
+                    self.pt(5 + 4 * x, 5 + 4 * y)
+                    if not down:
+                        self.pass_(0.04)
+                        self.press()
+                    down = True
+                    self.pass_(0.04)
+            self.release()
+            self.pass_(0.1)
+        self.click(216, 46)
+        self.pt(260, 190)  # off the canvas, for the screenshot
+        self.pass_(0.3)
+
+    def dorne_paint(self):
+        self.pt(230, 110)
+        self.pass_(0.2, 2)
+        self.press()
+        self.pass_(0.2)
+        self.pt(246, 126)
+        self.pass_(0.2)
+        self.release()
+        self.pass_(0.2)
+        self.pt(5 + 16 * 3 + 8, 4 + 16 * 11 + 8)
+        self.pass_(0.2)
+        self.press()
+        for c in range(3, 13):
+            self.pt(5 + 16 * c + 8, 4 + 16 * 11 + 8)
+            self.pass_(0.1)
+        self.release()
+        self.pass_(0.2)
+        self.pt(240, 30)  # off the board, for the screenshot
+        self.pass_(0.3)
+
+
+# ---- Pictures ---------------------------------------------------------------------------------
+def rgb_of(png, w, h):
+    raw = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], check=True,
+                         capture_output=True).stdout
+    if len(raw) != w * h * 3:
+        fail(f"{png} is not {w} x {h}")
+    return raw
+
+
+def picture_mismatch(shot, ref):
+    """'' when the screenshot shows the 320x200 reference at SCALE, pixel for pixel."""
+    big, small = rgb_of(shot, 320 * SCALE, 200 * SCALE), rgb_of(ref, 320, 200)
+    bad, first = 0, ""
+    for y in range(200 * SCALE):
+        row = y * 320 * SCALE * 3
+        for x in range(320 * SCALE):
+            got = big[row + 3 * x: row + 3 * x + 3]
+            s = ((y // SCALE) * 320 + x // SCALE) * 3
+            if got != small[s:s + 3]:
+                if not bad:
+                    first = f"screen pixel ({x // SCALE}, {y // SCALE}) is {tuple(got)}, " \
+                            f"the headless shot has {tuple(small[s:s + 3])}"
+                bad += 1
+    return f"{first}; {bad} canvas pixels differ" if bad else ""
+
+
+# ---- The page -----------------------------------------------------------------------------------
+KEYS = {"Enter": ("Enter", "\r", 13), "Escape": ("Escape", "", 27), "ArrowRight": ("ArrowRight", "", 39),
+        ".": ("Period", ".", 190)}
+for n in range(1, 13):
+    KEYS[f"F{n}"] = (f"F{n}", "", 111 + n)
+
+
+class Page:
+    def __init__(self, url, profile):
+        o = webdriver.ChromeOptions()
+        o.binary_location = CHROMIUM
+        for a in ["--headless=new", "--no-sandbox", "--window-size=1400,1000",
+                  "--force-device-scale-factor=1", "--user-data-dir=" + profile,
+                  "--force-color-profile=srgb", "--disable-gpu"]:
+            o.add_argument(a)
+        self.d = webdriver.Chrome(service=Service(DRIVER), options=o)
+        self.url = url
+        global current_page
+        current_page = self
+
+    def open(self):
+        self.d.get(self.url)
+        self.wait("document.body.dataset.ready === '1'", "the page did not get ready")
+
+    def js(self, code):
+        return self.d.execute_script(code)
+
+    def wait(self, cond, what, seconds=20):
+        end = time.time() + seconds
+        while time.time() < end:
+            if self.js("return !!(" + cond + ")"):
+                return
+            time.sleep(0.05)
+        fail(what + "; message line: " + str(self.js("return $('message').textContent")))
+
+    def canvas_rect(self):
+        return self.js("const r = $('screen').getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height];")
+
+    def mouse(self, kind, x, y, button="none"):
+        left, top, _, _ = self.canvas_rect()
+        # The centre of the screen pixel's block of device pixels.
+        params = {"type": kind, "x": left + SCALE * x + SCALE // 2, "y": top + SCALE * y + SCALE // 2,
+                  "button": button, "clickCount": 1 if kind != "mouseMoved" else 0}
+        self.d.execute_cdp_cmd("Input.dispatchMouseEvent", params)
+
+    def key(self, name, kind=None):
+        if name in KEYS:
+            code, text, vk = KEYS[name]
+        elif name.isalpha():
+            code, text, vk = "Key" + name.upper(), name, ord(name.upper())
+        else:
+            code, text, vk = "Digit" + name, name, ord(name)
+        base = {"code": code, "key": text if len(text) == 1 and text != "\r" else code,
+                "windowsVirtualKeyCode": vk}
+        for t in ([kind] if kind else ["keyDown", "keyUp"]):
+            p = dict(base, type=t)
+            if t == "keyDown" and text:
+                p["text"] = text
+            self.d.execute_cdp_cmd("Input.dispatchKeyEvent", p)
+
+    def press_at(self, x, y):
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.d.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": x, "y": y, "button": "none" if kind == "mouseMoved" else "left",
+                "clickCount": 0 if kind == "mouseMoved" else 1})
+
+    def start(self, program):
+        # A real click on the program's button (the gesture that lets the page make sound).
+        x, y = self.js(f"const r = document.querySelector('button[data-program={program}]')"
+                       ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];")
+        self.press_at(x, y)
+        self.wait("$('chooser').hidden && running && running.ready", program + " did not start")
+        time.sleep(0.5)
+
+    def finish(self, program):
+        self.key("Escape")
+        self.wait("!$('chooser').hidden && !running", program + " did not end after Escape")
+        text = self.js("return $('ended').textContent")
+        if text != program.upper() + " has ended.":
+            fail(f"after Escape the page says {text!r}")
+
+    def shot(self, path):
+        time.sleep(0.3)  # drawn at the next display refresh
+        left, top, _, _ = self.canvas_rect()
+        import base64
+        data = self.d.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "clip": {"x": left, "y": top, "width": 320 * SCALE,
+                                      "height": 200 * SCALE, "scale": 1}})["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def file(self, name):
+        """The bytes of a file of the folder as the page holds it (None when missing)."""
+        got = self.js("const FS = (running && running.ready ? running.module : manager).FS;"
+                      f"try {{ return Array.from(FS.readFile('/tegel/{name}')); }}"
+                      "catch (e) { return null; }")
+        return None if got is None else bytes(got)
+
+    def listed(self):
+        return self.js("return Array.from(document.querySelectorAll('#file-list li'))"
+                       ".map(li => li.textContent)")
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="tegel-browser-")
+    server = page = None
+    try:
+        ref = os.path.join(work, "ref")
+        os.mkdir(ref)
+        subprocess.run([mkdata, ref], check=True, capture_output=True)
+
+        def headless(program, steps):
+            script = os.path.join(work, os.path.basename(program) + ".txt")
+            with open(script, "w") as f:
+                f.write("\n".join(steps.script) + "\n")
+            env = dict(os.environ, TEGEL_PLATFORM="headless", TEGEL_SCRIPT=script)
+            r = subprocess.run([program], cwd=ref, env=env, capture_output=True, timeout=60)
+            if r.returncode != 0:
+                fail(f"headless {program}: status {r.returncode}: {r.stderr.decode()}")
+
+        s = Steps()
+        s.kavel_paint()
+        s.script.append("shot kavel.png")
+        s.dialog("F1", "tree.pat")
+        s.script.append("key ESC")
+        headless(kavel, s)
+        s = Steps()
+        s.dialog("F3", "tree.pat")
+        s.dorne_paint()
+        s.script.append("shot dorne.png")
+        s.dialog("F1", "tree.map")
+        s.script.append("key ESC")
+        headless(dorne, s)
+        s = Steps()
+        s.script += ["passes 3", "shot v0.png", "down RIGHT"]
+        for n in range(1, 41):
+            s.script += ["passes 1", f"shot v{n}.png"]
+        s.script += ["up RIGHT", "key ESC"]
+        headless(velkor, s)
+        want = {name: open(os.path.join(ref, name), "rb").read() for name in ("tree.pat", "tree.map")}
+
+        server = subprocess.Popen([os.path.join(source, "scripts", "serve-web"), "0"],
+                                  stdout=subprocess.PIPE, text=True)
+        line = server.stdout.readline()
+        if "http://127.0.0.1:" not in line:
+            fail("serve-web printed no address: " + line)
+        url = line.split()[-1]
+        print("page at " + url)
+
+        page = Page(url, os.path.join(work, "profile"))
+        page.open()
+        listed = page.listed()
+        for name in ("tree.pat", "tree.map", "PALETTE.PLT", "sprite.plt"):
+            if not any(item.startswith(name) for item in listed):
+                fail(f"the first visit's folder lacks {name}: {listed}")
+
+        # KAVEL: paint, store, save over the default tree.pat; again if a stroke did not take.
+        page.start("kavel")
+        for attempt in range(3):
+            Steps(page).kavel_paint()
+            Steps(page).dialog("F1", "tree.pat")
+            page.wait(f"document.querySelector('#file-list').textContent.includes('{len(want['tree.pat'])} bytes')",
+                      "the saved tree.pat does not show in the file list", 5)
+            if page.file("tree.pat") == want["tree.pat"]:
+                break
+            print(f"KAVEL: attempt {attempt + 1} did not give the headless file, again")
+        else:
+            fail("KAVEL in the page did not save the headless tree.pat")
+        page.d.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": 0, "y": 0})
+        Steps(page).pt(260, 190)
+        page.shot(os.path.join(work, "kavel-page.png"))
+        bad = picture_mismatch(os.path.join(work, "kavel-page.png"), os.path.join(ref, "kavel.png"))
+        if bad:
+            fail("KAVEL's canvas differs from the headless shot: " + bad)
+        page.finish("kavel")
+
+        # A reload: the folder is still there.
+        page.open()
+        if page.file("tree.pat") != want["tree.pat"]:
+            fail("after a reload the page's tree.pat is not the saved one")
+
+        # DORNE: load the tile file, brush, paint the run, save over the default tree.map.
+        page.start("dorne")
+        Steps(page).dialog("F3", "tree.pat")
+        for attempt in range(3):
+            Steps(page).dorne_paint()
+            Steps(page).dialog("F1", "tree.map")
+            time.sleep(0.5)
+            if page.file("tree.map") == want["tree.map"]:
+                break
+            print(f"DORNE: attempt {attempt + 1} did not give the headless file, again")
+        else:
+            fail("DORNE in the page did not save the headless tree.map")
+        Steps(page).pt(240, 30)
+        page.shot(os.path.join(work, "dorne-page.png"))
+        bad = picture_mismatch(os.path.join(work, "dorne-page.png"), os.path.join(ref, "dorne.png"))
+        if bad:
+            fail("DORNE's canvas differs from the headless shot: " + bad)
+        page.finish("dorne")
+
+        # VELKOR: the run at XPOS 0, then under the walking hero after cursor right was held.
+        page.start("velkor")
+        page.shot(os.path.join(work, "v0-page.png"))
+        bad = picture_mismatch(os.path.join(work, "v0-page.png"), os.path.join(ref, "v0.png"))
+        if bad:
+            fail("VELKOR's first view differs from the headless shot: " + bad)
+        moved = None
+        for attempt in range(3):
+            page.key("ArrowRight", "keyDown")
+            time.sleep(0.3)
+            page.key("ArrowRight", "keyUp")
+            walk = os.path.join(work, "walk-page.png")
+            page.shot(walk)
+            for n in range(1, 41):
+                if not picture_mismatch(walk, os.path.join(ref, f"v{n}.png")):
+                    moved = n
+                    break
+            if moved:
+                break
+            print(f"VELKOR: attempt {attempt + 1} did not match a walked frame, again")
+        if not moved:
+            fail("after cursor right the page shows no frame of VELKOR's walk")
+        print(f"VELKOR walked {moved} columns")
+        page.finish("velkor")
+
+        page.open()
+        for name in ("tree.pat", "tree.map"):
+            if page.file(name) != want[name]:
+                fail(f"after the road the page's {name} is not the headless one")
+        print("browser test passed")
+    finally:
+        if page:
+            page.d.quit()
+        if server:
+            server.terminate()
+            server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+main()
