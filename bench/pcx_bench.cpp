@@ -1,6 +1,6 @@
 // Decoding a 320 x 200 PCX picture against a plain memcpy of its 64000 pixels, timed side by
 // side in the same run; the ratio says what the run-length decoding costs over the copy.
-#include "kavel/pcx.h"
+#include "formats/pcx.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,49 +12,25 @@ namespace {
 
 // A picture of the kind tiles are cut from: flat areas (runs) with detail (literals).
 std::vector<uint8_t> make_picture() {
-    std::vector<uint8_t> f(128, 0);
-    f[0] = 10;
-    f[1] = 5;
-    f[2] = 1;
-    f[3] = 8;
-    f[8] = 319 & 0xFF;
-    f[9] = 319 >> 8;
-    f[10] = 199;
-    f[65] = 1;
-    f[66] = 320 & 0xFF;
-    f[67] = 320 >> 8;
-    for (int y = 0; y < 200; y++) {
-        std::vector<uint8_t> row(320);
+    std::vector<uint8_t> pixels(64000), palette(768);
+    for (int y = 0; y < 200; y++)
         for (int x = 0; x < 320; x++)
-            row[static_cast<std::size_t>(x)] =
+            pixels[static_cast<std::size_t>(y * 320 + x)] =
                 (x / 16 + y / 16) % 3 == 0 ? static_cast<uint8_t>(x * 7 + y * 13)
                                            : static_cast<uint8_t>(32 + (x / 16 + y / 16) % 90);
-        for (std::size_t i = 0; i < row.size();) {
-            std::size_t n = 1;
-            while (i + n < row.size() && row[i + n] == row[i] && n < 63) n++;
-            if (n > 1 || row[i] >= 0xC0) {
-                f.push_back(static_cast<uint8_t>(0xC0 | n));
-                f.push_back(row[i]);
-            } else {
-                f.push_back(row[i]);
-            }
-            i += n;
-        }
-    }
-    f.push_back(12);
-    for (int i = 0; i < 768; i++) f.push_back(static_cast<uint8_t>(i));
-    return f;
+    for (std::size_t i = 0; i < palette.size(); i++) palette[i] = static_cast<uint8_t>(i);
+    return formats::encode_pcx(320, 200, pixels.data(), palette.data());
 }
 
 void BM_PcxDecodeAgainstMemcpy(benchmark::State& state) {
     const std::vector<uint8_t> file = make_picture();
     std::vector<uint8_t> screen(64000), palette(768), from(64000, 3), to(64000);
-    kavel::pcx_header hdr{};
+    formats::pcx_header hdr{};
     using clock = std::chrono::steady_clock;
     clock::duration decode_time{}, copy_time{};
     for (auto _ : state) {
         const auto t0 = clock::now();
-        kavel::pcx_decode(file.data(), file.size(), hdr, screen.data(), palette.data());
+        formats::pcx_decode(file.data(), file.size(), hdr, screen.data(), palette.data());
         benchmark::DoNotOptimize(screen.data());
         benchmark::ClobberMemory();
         const auto t1 = clock::now();

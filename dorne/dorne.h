@@ -62,6 +62,9 @@ void load_tile();
 void load_pale();
 void neww_mapp();
 void edit_mapp();
+// The map resized to dx * dy cells: the top-left part that fits both sizes kept, the rest 0.
+std::vector<uint16_t> resize_map(const uint16_t* cells, uint16_t width, uint16_t height,
+                                 uint16_t dx, uint16_t dy);
 
 void draw_board();
 void draw_tile(int x);

@@ -1,6 +1,7 @@
 // The map and tile stores and the six file commands (F1-F6) with their dialogs.
 #include "dorne/dorne.h"
-#include "dorne/mapfile.h"
+#include "formats/mapfile.h"
+#include "formats/tilefile.h"
 #include "kit/font.h"
 #include "kit/grplib.h"
 #include "kit/moulib.h"
@@ -44,24 +45,16 @@ bool ask_sizes(uint16_t& x, uint16_t& y) {
     return true;
 }
 
-// Up to limit bytes of the named file, in the one shared stream; false when it does not open.
-bool read_named(const char* name, std::size_t limit, std::vector<uint8_t>& bytes) {
-    file = dos_open_read(name);
-    if (!file) return false;
-    bytes.resize(limit);
-    std::size_t got = 0;
-    while (got < limit) {
-        const std::size_t n = std::fread(bytes.data() + got, 1, limit - got, file);
-        if (n == 0) break;
-        got += n;
-    }
-    bytes.resize(got);
-    std::fclose(file);
-    file = nullptr;
-    return true;
-}
-
 } // namespace
+
+std::vector<uint16_t> resize_map(const uint16_t* cells, uint16_t width, uint16_t height,
+                                 uint16_t dx, uint16_t dy) {
+    std::vector<uint16_t> temp(static_cast<std::size_t>(dx) * dy, 0);
+    const uint16_t rows = std::min(dy, height), cols = std::min(dx, width);
+    for (std::size_t r = 0; r < rows; r++)
+        for (std::size_t c = 0; c < cols; c++) temp[r * dx + c] = cells[r * width + c];
+    return temp;
+}
 
 void init_map_buffer() {
     MAP_SIZE = static_cast<uint16_t>(MX_SIZE * MY_SIZE);
@@ -81,7 +74,7 @@ void save_mapp() {
         M_HEADER[1] = MY_SIZE;
         // The whole file at once: a failed save leaves the old file as it was.
         const std::vector<uint8_t> bytes =
-            encode_map_file(M_HEADER[0], M_HEADER[1], MAP_BUFFER.data());
+            formats::encode_map_file(M_HEADER[0], M_HEADER[1], MAP_BUFFER.data());
         dos_save(name, bytes.data(), bytes.size());
     }
     show_mouse();
@@ -91,10 +84,10 @@ void load_mapp() {
     hidd_mouse();
     char name[NAME_BYTES] = {};
     std::vector<uint8_t> bytes;
-    MapStore m;
+    formats::MapData m;
     if (ask_file_name("LOAD FILE NAME", name) &&
-        read_named(name, MAP_HEADER_BYTES + 2 * MAP_CELLS_MAX, bytes) &&
-        parse_map_file(bytes.data(), bytes.size(), m)) {
+        dos_read_file(name, formats::MAP_FILE_MAX, bytes, file) &&
+        formats::parse_map_file(bytes.data(), bytes.size(), m)) {
         M_HEADER[0] = m.width;
         M_HEADER[1] = m.height;
         MX_SIZE = M_HEADER[0];
@@ -111,10 +104,10 @@ void load_tile() {
     hidd_mouse();
     char name[NAME_BYTES] = {};
     std::vector<uint8_t> bytes;
-    TileStore t;
+    formats::TileSet t;
     if (ask_file_name("TILE FILE NAME", name) &&
-        read_named(name, TILE_HEADER_BYTES + TILE_BYTES_MAX, bytes) &&
-        parse_tile_file(bytes.data(), bytes.size(), t)) {
+        dos_read_file(name, formats::TILE_FILE_MAX, bytes, file) &&
+        formats::parse_tile_file(bytes.data(), bytes.size(), t)) {
         T_HEADER[0] = t.width;
         T_HEADER[1] = t.height;
         T_HEADER[2] = t.count;
@@ -147,7 +140,7 @@ void load_pale() {
 void neww_mapp() {
     hidd_mouse();
     uint16_t w = 0, h = 0;
-    if (ask_sizes(w, h) && map_size_ok(w, h)) {
+    if (ask_sizes(w, h) && formats::map_size_ok(w, h)) {
         MX_SIZE = w;
         MY_SIZE = h;
         init_map_buffer();
@@ -160,7 +153,7 @@ void neww_mapp() {
 void edit_mapp() {
     hidd_mouse();
     uint16_t dx = 0, dy = 0;
-    if (ask_sizes(dx, dy) && map_size_ok(dx, dy)) {
+    if (ask_sizes(dx, dy) && formats::map_size_ok(dx, dy)) {
         const std::vector<uint16_t> temp = resize_map(MAP_BUFFER.data(), MX_SIZE, MY_SIZE, dx, dy);
         MX_SIZE = dx;
         MY_SIZE = dy;

@@ -1,5 +1,6 @@
 // The hero pattern loader and the clipped sprite blit on any pattern file. Input: the size
 // passed (2 bytes), x and y of the placement (2 bytes each), then the file.
+#include "formats/bytes.h"
 #include "velkor/hero.h"
 #include "velkor/pages.h"
 
@@ -7,18 +8,12 @@
 #include <cstring>
 #include <utility>
 
-namespace {
-
-int16_t word(const uint8_t* p) {
-    return static_cast<int16_t>(p[0] | p[1] << 8);
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const bool paged = velkor::page_on();
     if (!paged || size < 6) return 0;
-    const int16_t passed = word(data), xp = word(data + 2), yp = word(data + 4);
+    const int16_t passed = formats::get_signed_word(data, size, 0);
+    const int16_t xp = formats::get_signed_word(data, size, 2);
+    const int16_t yp = formats::get_signed_word(data, size, 4);
     velkor::set_pattern_bytes(0, data + 6, size - 6, passed);
     if (velkor::pattern_len[0] > (passed > 4 ? passed - 4 : 0)) std::abort();
 

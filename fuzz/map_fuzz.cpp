@@ -1,7 +1,8 @@
 // The map editor's loaders over the same bytes: the map file gives a refusal or a map within
 // the store's limits that encodes back to the bytes it was read from; the tile file gives a
 // refusal or a set the board and the picker can show, holding the file's bytes and no more.
-#include "dorne/mapfile.h"
+#include "formats/mapfile.h"
+#include "formats/tilefile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,11 +11,11 @@
 namespace {
 
 void check_map(const uint8_t* data, std::size_t size) {
-    dorne::MapStore m;
-    if (!dorne::parse_map_file(data, size, m)) return;
+    formats::MapData m;
+    if (!formats::parse_map_file(data, size, m)) return;
     const std::size_t cells = static_cast<std::size_t>(m.width) * m.height;
-    if (cells > dorne::MAP_CELLS_MAX || m.cells.size() != cells) std::abort();
-    const std::vector<uint8_t> back = dorne::encode_map_file(m.width, m.height, m.cells.data());
+    if (cells > formats::MAP_CELLS_MAX || m.cells.size() != cells) std::abort();
+    const std::vector<uint8_t> back = formats::encode_map_file(m.width, m.height, m.cells.data());
     // What the file holds comes back; what it lacks comes back as 0.
     const std::size_t same = std::min(size, back.size());
     if (std::memcmp(back.data(), data, same) != 0) std::abort();
@@ -23,13 +24,13 @@ void check_map(const uint8_t* data, std::size_t size) {
 }
 
 void check_tiles(const uint8_t* data, std::size_t size) {
-    dorne::TileStore t;
-    if (!dorne::parse_tile_file(data, size, t)) return;
+    formats::TileSet t;
+    if (!formats::parse_tile_file(data, size, t)) return;
     if (t.width == 0 || t.width > 320 || t.height == 0) std::abort();
     const std::size_t bytes = static_cast<std::size_t>(t.width) * t.height * t.count;
-    if (bytes > dorne::TILE_BYTES_MAX || t.pixels.size() != bytes) std::abort();
-    const std::size_t have = std::min(size - dorne::TILE_HEADER_BYTES, bytes);
-    if (have && std::memcmp(t.pixels.data(), data + dorne::TILE_HEADER_BYTES, have) != 0)
+    if (bytes > formats::TILE_STORE_MAX || t.pixels.size() != bytes) std::abort();
+    const std::size_t have = std::min(size - formats::TILE_HEADER_BYTES, bytes);
+    if (have && std::memcmp(t.pixels.data(), data + formats::TILE_HEADER_BYTES, have) != 0)
         std::abort();
     for (std::size_t i = have; i < bytes; i++)
         if (t.pixels[i] != 0) std::abort();

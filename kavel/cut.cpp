@@ -14,12 +14,6 @@
 
 namespace kavel {
 
-uint8_t* cap_tiles = nullptr;
-uint16_t XT = 0, YT = 0, XXT = 0, YYT = 0;
-uint16_t IX_SIZE = 0, IY_SIZE = 0;
-int16_t sta = 0;
-uint16_t iz = 0;
-
 namespace {
 
 bool off_screen() {

@@ -1,16 +1,12 @@
 // Cutting tiles out of the picture or the tile sheet and pasting them into the store.
 #pragma once
 
+#include "kavel/kavel.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace kavel {
-
-extern uint8_t* cap_tiles;        // the captured rectangle, (IX_SIZE + 1) x (IY_SIZE + 1)
-extern uint16_t XT, YT, XXT, YYT; // the selection: top-left corner, right and bottom edge
-extern uint16_t IX_SIZE, IY_SIZE; // XXT - XT and YYT - YT at the capture
-extern int16_t sta;               // 1 while a selection is dragged
-extern uint16_t iz;               // 1 while cap_tiles holds the rectangle of the last drag
 
 void work_pcxtile();
 void push_tile();

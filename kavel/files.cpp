@@ -1,6 +1,7 @@
 // Tile files and palette loading.
 #include "kavel/files.h"
 
+#include "formats/tilefile.h"
 #include "kavel/kavel.h"
 #include "kit/font.h"
 #include "kit/grplib.h"
@@ -9,20 +10,15 @@
 #include "kit/window.h"
 #include "platform/pc.h"
 
-#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kavel {
-
-uint16_t HEADER[3] = {0, 0, 0};
 
 namespace {
 
 constexpr std::size_t NAME_BYTES = 20; // 19 characters and the terminating 0
 constexpr std::size_t SIZE_BYTES = 4;  // 3 digits and the terminating 0
-
-// The largest tile file KAVEL reads: the header and a full store.
-constexpr std::size_t TILE_FILE_MAX = TILE_HEADER_BYTES + 65535;
 
 // Asks for a file name in the dialog of the file commands. The pointer is hidden on return;
 // the caller shows it again.
@@ -34,46 +30,30 @@ void ask_name(const char* prompt, char* name, int16_t wx1, int16_t wx2, int16_t 
     close_window();
 }
 
-// Up to max bytes from the start of the named file into out, through the stream `file`.
-bool read_file_bytes(const char* name, std::size_t max, std::vector<uint8_t>& out) {
-    file = dos_open_read(name);
-    if (!file) return false;
-    out.resize(max);
-    std::size_t got = 0;
-    while (got < max) {
-        const std::size_t n = std::fread(out.data() + got, 1, max - got, file);
-        if (n == 0) break;
-        got += n;
-    }
-    std::fclose(file);
-    file = nullptr;
-    out.resize(got);
-    return true;
-}
-
 // Asks for a tile file and reads it: its bytes and its header. False when the answer is empty,
 // the file does not open or it is too short for a header. The pointer stays hidden.
-bool ask_tile_file(const char* prompt, std::vector<uint8_t>& bytes, uint16_t head[3]) {
+bool ask_tile_file(const char* prompt, std::vector<uint8_t>& bytes, formats::TileHeader& head) {
     char name[NAME_BYTES] = {};
     ask_name(prompt, name, 30, 180, 40);
-    return name[0] != 0 && read_file_bytes(name, TILE_FILE_MAX, bytes) &&
-           parse_tile_header(bytes.data(), bytes.size(), head);
+    return name[0] != 0 && dos_read_file(name, formats::TILE_FILE_MAX, bytes, file) &&
+           formats::parse_tile_header(bytes.data(), bytes.size(), head);
 }
 
-void put_word(std::vector<uint8_t>& out, uint16_t w) {
-    out.push_back(static_cast<uint8_t>(w & 0xFF));
-    out.push_back(static_cast<uint8_t>(w >> 8));
+void keep_header(const formats::TileHeader& head) {
+    HEADER[0] = head.width;
+    HEADER[1] = head.height;
+    HEADER[2] = head.count;
 }
 
-// The blank tile of a rebuilt store: a square frame of colour 15 one pixel inside the tile,
-// its size taken from the width. Pixels that fall outside a low tile are left out.
-void reset_blank() {
-    std::memset(image_mem, 0, T_SIZE);
-    auto put = [](uint32_t col, uint32_t row) {
-        if (col < X_SIZE && row < Y_SIZE) image_mem[row * X_SIZE + col] = 15;
+// The blank tile of a rebuilt store in mem (zero before): a square frame of colour 15 one pixel
+// inside a w x h tile, its size taken from the width. Pixels that fall outside a low tile are
+// left out.
+void square_blank(uint8_t* mem, uint16_t w, uint16_t h) {
+    auto put = [&](uint32_t col, uint32_t row) {
+        if (col < w && row < h) mem[row * w + col] = 15;
     };
-    const uint32_t last = X_SIZE >= 2 ? X_SIZE - 2u : 0;
-    for (uint32_t i = 1; X_SIZE >= 3 && i <= last; i++) {
+    const uint32_t last = w >= 2 ? w - 2u : 0;
+    for (uint32_t i = 1; w >= 3 && i <= last; i++) {
         put(i, 1);
         put(1, i);
         put(last, i);
@@ -83,71 +63,22 @@ void reset_blank() {
 
 } // namespace
 
-std::vector<uint8_t> encode_tile_file(const uint16_t header[3], const uint8_t* tiles,
-                                      std::size_t bytes) {
-    std::vector<uint8_t> out;
-    out.reserve(TILE_HEADER_BYTES + bytes);
-    for (int i = 0; i < 3; i++) put_word(out, header[i]);
-    out.insert(out.end(), tiles, tiles + bytes);
-    return out;
-}
-
-bool parse_tile_header(const uint8_t* data, std::size_t size, uint16_t header[3]) {
-    if (size < TILE_HEADER_BYTES) return false;
-    for (int i = 0; i < 3; i++)
-        header[i] = static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-    return true;
-}
-
-std::size_t copy_tile_bytes(const uint8_t* data, std::size_t size, uint8_t* dst, std::size_t room) {
-    if (size <= TILE_HEADER_BYTES) return 0;
-    const std::size_t n = std::min(size - TILE_HEADER_BYTES, room);
-    if (n > 0) std::memcpy(dst, data + TILE_HEADER_BYTES, n);
-    return n;
-}
-
-uint16_t append_fit(uint16_t n, uint16_t at, uint16_t store) {
-    if (at >= store) return 0;
-    return std::min<uint16_t>(n, static_cast<uint16_t>(store - at));
-}
-
 bool rebuild_store(uint16_t w, uint16_t h) {
-    if (!tile_size_ok(w, h)) return false;
-    const uint16_t old_x = X_SIZE, old_y = Y_SIZE, old_t = T_SIZE, old_count = COUNT;
-    const uint32_t old_b = B_SIZE;
-    uint8_t* const old_mem = image_mem;
-    uint8_t* const old_buf = image_buf;
-    uint8_t* const old_tmp = image_tmp;
+    if (!formats::tile_fits_block(w, h)) return false;
+    // The new store is built beside the old one, which stays in use until the swap.
+    const StoreSizes sizes = store_sizes(w, h);
+    TileBuffers fresh;
+    if (!alloc_buffers(sizes, fresh)) return false;
+    square_blank(fresh.mem, w, h);
+    fill_buffers(fresh, sizes);
 
+    free_tiles();
     X_SIZE = w;
     Y_SIZE = h;
     set_sizes();
-    image_mem = image_buf = image_tmp = nullptr;
-    if (!alloc_tiles()) {
-        X_SIZE = old_x;
-        Y_SIZE = old_y;
-        T_SIZE = old_t;
-        COUNT = old_count;
-        B_SIZE = old_b;
-        image_mem = old_mem;
-        image_buf = old_buf;
-        image_tmp = old_tmp;
-        return false;
-    }
-    reset_blank();
-    fill_slots();
-
-    // Give the old buffers back the way they were obtained.
-    uint8_t* const new_mem = image_mem;
-    uint8_t* const new_buf = image_buf;
-    uint8_t* const new_tmp = image_tmp;
-    image_mem = old_mem;
-    image_buf = old_buf;
-    image_tmp = old_tmp;
-    free_tiles();
-    image_mem = new_mem;
-    image_buf = new_buf;
-    image_tmp = new_tmp;
+    image_mem = fresh.mem;
+    image_buf = fresh.buf;
+    image_tmp = fresh.tmp;
     return true;
 }
 
@@ -162,7 +93,8 @@ void save_font() {
         HEADER[0] = X_SIZE;
         HEADER[1] = Y_SIZE;
         HEADER[2] = static_cast<uint16_t>(65535u / T_SIZE);
-        const std::vector<uint8_t> bytes = encode_tile_file(HEADER, image_buf, B_SIZE);
+        const std::vector<uint8_t> bytes =
+            formats::encode_tile_file({HEADER[0], HEADER[1], HEADER[2]}, image_buf, B_SIZE);
         // A failed save leaves the old file as it was; nothing is reported.
         dos_save(name, bytes.data(), bytes.size());
     }
@@ -171,12 +103,12 @@ void save_font() {
 
 void load_font() {
     std::vector<uint8_t> bytes;
-    uint16_t head[3];
-    if (ask_tile_file("LOAD FILE NAME", bytes, head) && rebuild_store(head[0], head[1])) {
+    formats::TileHeader head;
+    if (ask_tile_file("LOAD FILE NAME", bytes, head) && rebuild_store(head.width, head.height)) {
         // The count in the header has no effect: the store is read as far as it goes.
-        std::memcpy(HEADER, head, sizeof HEADER);
+        keep_header(head);
         image_count = image_num = 0;
-        copy_tile_bytes(bytes.data(), bytes.size(), image_buf, B_SIZE);
+        formats::copy_tile_bytes(bytes.data(), bytes.size(), image_buf, B_SIZE);
         if (flag == 0)
             screen_init();
         else
@@ -187,15 +119,16 @@ void load_font() {
 
 void appe_font() {
     std::vector<uint8_t> bytes;
-    uint16_t head[3];
+    formats::TileHeader head;
     if (ask_tile_file("CLOAD FILE NAME", bytes, head)) {
         // The file's tiles are taken as tiles of the current size, as many as fit.
-        std::memcpy(HEADER, head, sizeof HEADER);
+        keep_header(head);
         const auto at = static_cast<uint16_t>(image_count);
-        const uint16_t take = append_fit(HEADER[2], at, store_tiles());
+        const uint16_t take = formats::append_fit(HEADER[2], at, store_tiles());
         if (take > 0)
-            copy_tile_bytes(bytes.data(), bytes.size(), image_buf + std::size_t{at} * T_SIZE,
-                            std::size_t{take} * T_SIZE);
+            formats::copy_tile_bytes(bytes.data(), bytes.size(),
+                                     image_buf + std::size_t{at} * T_SIZE,
+                                     std::size_t{take} * T_SIZE);
         COUNT = static_cast<uint16_t>(COUNT + HEADER[2]);
         image_count = image_num = static_cast<int16_t>(COUNT);
         if (flag == 0) {

@@ -1,6 +1,8 @@
 // KAVEL, the tile editor: the state every part of it shares, and its functions.
 #pragma once
 
+#include "formats/pcx.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -45,17 +47,50 @@ extern uint16_t aa, bb, cc, dd;     // sheet tiles across, rows shown, width, he
 extern uint16_t ee, ff, gg, hh;     // board cells across and down, board margins
 extern uint16_t tx1, tx2, ty1, ty2; // board bounds
 
+// ---- Cutting -------------------------------------------------------------------------------
+
+extern uint8_t* cap_tiles;        // the captured rectangle, (IX_SIZE + 1) x (IY_SIZE + 1)
+extern uint16_t XT, YT, XXT, YYT; // the selection: top-left corner, right and bottom edge
+extern uint16_t IX_SIZE, IY_SIZE; // XXT - XT and YYT - YT at the capture
+extern int16_t sta;               // 1 while a selection is dragged
+extern uint16_t iz;               // 1 while cap_tiles holds the rectangle of the last drag
+
+// ---- Files ---------------------------------------------------------------------------------
+
+// The header of the tile file last written or read: width, height, number of tiles.
+extern uint16_t HEADER[3];
+
+// The header of the last PCX file decoded.
+extern formats::pcx_header header;
+
 // The one stream every file command uses, opened and closed within the command.
 extern std::FILE* file;
 
 // ---- Tile sizes and the store --------------------------------------------------------------
 
-// A size the editor accepts: neither side 0, the tile within 16 bits and the 3 x 3 block
-// within 65535 bytes. Checked for the command line, F4 and loaded headers alike.
-bool tile_size_ok(uint32_t w, uint32_t h);
+// T_SIZE, COUNT and B_SIZE of a w x h tile (a size formats::tile_fits_block accepted).
+struct StoreSizes {
+    uint16_t t_size, count;
+    uint32_t b_size;
+};
+StoreSizes store_sizes(uint16_t w, uint16_t h);
 
-// T_SIZE, COUNT and B_SIZE from X_SIZE and Y_SIZE (a size tile_size_ok accepted).
+// T_SIZE, COUNT and B_SIZE from X_SIZE and Y_SIZE.
 void set_sizes();
+
+// The scratch tile, the store and the block, as image_mem, image_buf and image_tmp hold them.
+struct TileBuffers {
+    uint8_t* mem = nullptr;
+    uint8_t* buf = nullptr;
+    uint8_t* tmp = nullptr;
+};
+
+// Allocates the three buffers for the sizes, all zero. False, with none held, when memory
+// runs out.
+bool alloc_buffers(const StoreSizes& sizes, TileBuffers& out);
+
+// Copies the scratch tile into every slot of the store and of the block.
+void fill_buffers(const TileBuffers& b, const StoreSizes& sizes);
 
 // Frees the scratch tile, the store and the block (any of them may be null).
 void free_tiles();

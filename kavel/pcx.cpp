@@ -11,7 +11,6 @@
 #include "platform/pc.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <new>
 #include <string>
@@ -19,14 +18,7 @@
 
 namespace kavel {
 
-pcx_header header{};
-
 namespace {
-
-static_assert(std::endian::native == std::endian::little, "the header is copied as it lies");
-
-// Larger files are not read: their top 200 rows would be far beyond any real picture's.
-constexpr long PCX_FILE_MAX = 64L * 1024 * 1024;
 
 // The listing shows a name in the width of a DOS name, so that it keeps clear of the size.
 constexpr std::size_t LIST_NAME_CHARS = 12;
@@ -55,78 +47,14 @@ void show_entry(const DosEntry& e) {
 
 } // namespace
 
-bool pcx_decode(const uint8_t* data, std::size_t size, pcx_header& hdr, uint8_t* screen,
-                uint8_t* palette) {
-    if (size < PCX_HEADER_BYTES) return false;
-    pcx_header h;
-    std::memcpy(&h, data, PCX_HEADER_BYTES);
-    const int32_t width = int32_t{h.x2} - h.x1 + 1;
-    const int32_t height = int32_t{h.y2} - h.y1 + 1;
-    if (width < 1 || height < 1) return false;
-    // Encoders pad rows to an even byte count; the padding is not part of the picture.
-    const int32_t stride = std::max<int32_t>(h.nubi, width);
-    hdr = h;
-
-    for (std::size_t i = 0; i < PCX_PALETTE_BYTES; i++) {
-        const std::size_t from_end = PCX_PALETTE_BYTES - i; // 768 .. 1
-        palette[i] = from_end <= size ? static_cast<uint8_t>(data[size - from_end] >> 2) : 0;
-    }
-
-    const int32_t rows = std::min<int32_t>(height, SCREEN_H);
-    const int32_t cols = std::min<int32_t>(width, SCREEN_W);
-    // Past the end of its row a run is still stored in full (the row ends only after a whole
-    // run): columns from the row's end on, up to the screen's edge, but never the padding.
-    const uint8_t* p = data + PCX_HEADER_BYTES;
-    const uint8_t* const end = data + size;
-    uint8_t* row = screen;
-    int32_t x = 0, y = 0;
-    for (;;) {
-        const uint8_t b = p < end ? *p++ : 255;
-        if (b < 0xC0) {
-            if (x < cols || (x >= stride && x < SCREEN_W)) row[x] = b;
-            x++;
-        } else {
-            const int32_t count = b & 0x3F;
-            const uint8_t v = p < end ? *p++ : 255;
-            const int32_t stop = x + count;
-            const int32_t a1 = std::min(stop, cols);
-            if (x < a1) std::memset(row + x, v, static_cast<std::size_t>(a1 - x));
-            const int32_t b0 = std::max(x, stride), b1 = std::min<int32_t>(stop, SCREEN_W);
-            if (b0 < b1) std::memset(row + b0, v, static_cast<std::size_t>(b1 - b0));
-            x = stop;
-        }
-        if (x >= stride) {
-            x = 0;
-            if (++y >= rows) break;
-            row += SCREEN_W;
-        }
-    }
-    return true;
-}
-
 void read_pcx(const char* name) {
-    file = dos_open_read(name);
-    if (!file) return;
+    // One byte past the limit tells a file that is too large.
     std::vector<uint8_t> bytes;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && size <= PCX_FILE_MAX && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const std::size_t n = std::fread(bytes.data() + got, 1, bytes.size() - got, file);
-            if (n == 0) break;
-            got += n;
-        }
-        bytes.resize(got);
-    }
-    std::fclose(file);
-    file = nullptr;
-    if (!ok) return;
-
-    uint8_t pal[PCX_PALETTE_BYTES];
-    if (!pcx_decode(bytes.data(), bytes.size(), header, pcx_screen, pal)) return;
+    if (!dos_read_file(name, formats::PCX_FILE_MAX + 1, bytes, file) ||
+        bytes.size() > formats::PCX_FILE_MAX)
+        return;
+    uint8_t pal[formats::PCX_PALETTE_BYTES];
+    if (!formats::pcx_decode(bytes.data(), bytes.size(), header, pcx_screen, pal)) return;
     set_palette(pal);
     play_file("sound.snd");
 }

@@ -1,6 +1,7 @@
 // Start-up and closing of the tile editor.
 #include "kavel/kavel.h"
 
+#include "formats/tilefile.h"
 #include "kit/font.h"
 #include "kit/grplib.h"
 #include "kit/moulib.h"
@@ -23,7 +24,7 @@ int main_program(int argc, char** argv) {
         const uint16_t w = static_cast<uint16_t>(text_to_number(argv[1]));
         const uint16_t h = static_cast<uint16_t>(text_to_number(argv[2]));
         // A size whose products overflow or are 0 is refused; 16 x 16 stays.
-        if (tile_size_ok(w, h)) {
+        if (formats::tile_fits_block(w, h)) {
             X_SIZE = w;
             Y_SIZE = h;
         }

@@ -1,4 +1,4 @@
-// The editor's shared state and the rules for tile sizes and the store.
+// The editor's shared state, and the sizes and buffers of its store.
 #include "kavel/kavel.h"
 
 #include <cstdlib>
@@ -36,18 +36,50 @@ uint16_t aa = 0, bb = 0, cc = 0, dd = 0;
 uint16_t ee = 0, ff = 0, gg = 0, hh = 0;
 uint16_t tx1 = 0, tx2 = 0, ty1 = 0, ty2 = 0;
 
+uint8_t* cap_tiles = nullptr;
+uint16_t XT = 0, YT = 0, XXT = 0, YYT = 0;
+uint16_t IX_SIZE = 0, IY_SIZE = 0;
+int16_t sta = 0;
+uint16_t iz = 0;
+
+uint16_t HEADER[3] = {0, 0, 0};
+formats::pcx_header header{};
 std::FILE* file = nullptr;
 
-bool tile_size_ok(uint32_t w, uint32_t h) {
-    if (w == 0 || h == 0 || w > 65535 || h > 65535) return false;
-    const uint64_t t = static_cast<uint64_t>(w) * h;
-    return t <= 65535 && 9 * t <= 65535;
+StoreSizes store_sizes(uint16_t w, uint16_t h) {
+    StoreSizes s;
+    s.t_size = static_cast<uint16_t>(w * h);
+    s.count = s.t_size ? static_cast<uint16_t>(65535u / s.t_size) : 0;
+    s.b_size = static_cast<uint16_t>(s.t_size * s.count);
+    return s;
 }
 
 void set_sizes() {
-    T_SIZE = static_cast<uint16_t>(X_SIZE * Y_SIZE);
-    COUNT = T_SIZE ? static_cast<uint16_t>(65535u / T_SIZE) : 0;
-    B_SIZE = static_cast<uint16_t>(T_SIZE * COUNT);
+    const StoreSizes s = store_sizes(X_SIZE, Y_SIZE);
+    T_SIZE = s.t_size;
+    COUNT = s.count;
+    B_SIZE = s.b_size;
+}
+
+bool alloc_buffers(const StoreSizes& sizes, TileBuffers& out) {
+    TileBuffers b;
+    b.mem = static_cast<uint8_t*>(std::calloc(sizes.t_size ? sizes.t_size : 1, 1));
+    b.buf = static_cast<uint8_t*>(std::calloc(sizes.b_size ? sizes.b_size : 1, 1));
+    b.tmp = static_cast<uint8_t*>(std::calloc(9u * sizes.t_size + 1, 1));
+    if (!b.mem || !b.buf || !b.tmp) {
+        std::free(b.mem);
+        std::free(b.buf);
+        std::free(b.tmp);
+        return false;
+    }
+    out = b;
+    return true;
+}
+
+void fill_buffers(const TileBuffers& b, const StoreSizes& sizes) {
+    const uint32_t n = sizes.t_size ? sizes.b_size / sizes.t_size : 0;
+    for (uint32_t k = 0; k < n; k++) std::memcpy(b.buf + k * sizes.t_size, b.mem, sizes.t_size);
+    for (uint32_t k = 0; k < 9; k++) std::memcpy(b.tmp + k * sizes.t_size, b.mem, sizes.t_size);
 }
 
 void free_tiles() {
@@ -59,12 +91,12 @@ void free_tiles() {
 
 bool alloc_tiles() {
     free_tiles();
-    image_mem = static_cast<uint8_t*>(std::calloc(T_SIZE ? T_SIZE : 1, 1));
-    image_buf = static_cast<uint8_t*>(std::calloc(B_SIZE ? B_SIZE : 1, 1));
-    image_tmp = static_cast<uint8_t*>(std::calloc(9u * T_SIZE + 1, 1));
-    if (image_mem && image_buf && image_tmp) return true;
-    free_tiles();
-    return false;
+    TileBuffers b;
+    if (!alloc_buffers({T_SIZE, COUNT, B_SIZE}, b)) return false;
+    image_mem = b.mem;
+    image_buf = b.buf;
+    image_tmp = b.tmp;
+    return true;
 }
 
 void startup_blank() {
@@ -83,9 +115,7 @@ void startup_blank() {
 }
 
 void fill_slots() {
-    const uint16_t n = store_tiles();
-    for (uint32_t k = 0; k < n; k++) std::memcpy(image_buf + k * T_SIZE, image_mem, T_SIZE);
-    for (uint32_t k = 0; k < 9; k++) std::memcpy(image_tmp + k * T_SIZE, image_mem, T_SIZE);
+    fill_buffers({image_mem, image_buf, image_tmp}, {T_SIZE, COUNT, B_SIZE});
 }
 
 uint16_t store_tiles() {

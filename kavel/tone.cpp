@@ -1,29 +1,23 @@
-// The tone file: twenty tones of value times multiplier hertz, each on and then off for the
-// file's times.
+// The tone file played: twenty tones, each on and then off for the file's times.
 #include "kavel/kavel.h"
 
+#include "formats/tone.h"
 #include "kit/services.h"
 #include "platform/pc.h"
+
+#include <vector>
 
 namespace kavel {
 
 void play_file(const char* str) {
-    file = dos_open_read(str);
-    if (!file) return;
-    uint8_t b[23] = {}; // a short file leaves the rest 0
-    (void)std::fread(b, 1, sizeof b, file);
-    std::fclose(file);
-    file = nullptr;
-
-    auto wide = [](uint8_t v) { return static_cast<int16_t>(static_cast<int8_t>(v)); };
-    const int16_t m = wide(b[20]);
-    const uint16_t on = static_cast<uint16_t>(wide(b[21]));
-    const uint16_t off = static_cast<uint16_t>(wide(b[22]));
-    for (int i = 0; i < 20; i++) {
-        pc_sound(static_cast<uint16_t>(wide(b[i]) * m));
-        wait_ms(on);
+    std::vector<uint8_t> b;
+    if (!dos_read_file(str, formats::TONE_FILE_BYTES, b, file)) return;
+    const formats::ToneFile tone = formats::decode_tone_file(b.data(), b.size());
+    for (int i = 0; i < formats::TONE_STEPS; i++) {
+        pc_sound(formats::tone_hz(tone, i));
+        wait_ms(formats::tone_on_ms(tone));
         pc_nosound();
-        wait_ms(off);
+        wait_ms(formats::tone_off_ms(tone));
     }
 }
 

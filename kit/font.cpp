@@ -4,15 +4,15 @@
 #include "kit/grplib.h"
 #include "platform/pc.h"
 
-#include <cstdio>
+#include <vector>
 
-uint8_t EF[FONT_GLYPHS * 8] = {};
+uint8_t EF[formats::FONT_BYTES] = {};
 
 void read_font() {
-    std::FILE* f = dos_open_read("ENG.FNT");
-    if (!f) return;                        // no font: text stays blank
-    (void)std::fread(EF, 1, sizeof EF, f); // a short file fills the glyphs it holds
-    std::fclose(f);
+    std::vector<uint8_t> bytes;
+    // No font: text stays blank. A short file fills the glyphs it holds.
+    if (dos_read_file("ENG.FNT", formats::FONT_BYTES, bytes))
+        formats::decode_font(bytes.data(), bytes.size(), EF);
 }
 
 void eng_font(int16_t x, int16_t y, const uint8_t* fnt, uint8_t color) {
@@ -23,11 +23,7 @@ void eng_font(int16_t x, int16_t y, const uint8_t* fnt, uint8_t color) {
 }
 
 void eng_putch(int16_t x, int16_t y, int8_t s, uint8_t color) {
-    int g = -1;
-    if (s >= 65 && s <= 90) g = s - 65;
-    if (s >= 46 && s <= 57) g = s - 20;
-    if (s == 61) g = 38;
-    if (s == 45) g = 39;
+    const int g = formats::font_glyph(static_cast<char>(s));
     if (g >= 0) eng_font(x, y, EF + 8 * g, color);
 }
 

@@ -2,10 +2,12 @@
 // minus, four arrows.
 #pragma once
 
+#include "formats/font.h"
+
 #include <cstdint>
 
-constexpr int FONT_GLYPHS = 44;
-extern uint8_t EF[FONT_GLYPHS * 8];
+using formats::FONT_GLYPHS;
+extern uint8_t EF[formats::FONT_BYTES];
 
 void read_font();
 void eng_font(int16_t x, int16_t y, const uint8_t* fnt, uint8_t color);

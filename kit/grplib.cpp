@@ -1,11 +1,12 @@
 // GRPLIB: video mode, pixels, lines, boxes and the palette on the 320x200 framebuffer.
 #include "kit/grplib.h"
 
+#include "formats/palette.h"
 #include "platform/pc.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -99,12 +100,9 @@ void xor_line_y(int16_t x, int16_t y, int16_t t, uint8_t color) {
 }
 
 bool read_palette_file(const char* name, uint8_t* data) {
-    std::FILE* f = dos_open_read(name);
-    if (!f) return false;
-    uint8_t raw[768] = {};                   // entries a short file lacks stay black
-    (void)std::fread(raw, 1, sizeof raw, f); // a short file reads what it holds
-    std::fclose(f);
-    for (int i = 0; i < 768; i++) data[i] = static_cast<uint8_t>(raw[i] >> 2);
+    std::vector<uint8_t> bytes;
+    if (!dos_read_file(name, formats::PALETTE_BYTES, bytes)) return false;
+    formats::decode_palette_file(bytes.data(), bytes.size(), data);
     return true;
 }
 

@@ -1,9 +1,10 @@
 // MOULIB: the mouse driver (interrupt 0x33) as the editors use it.
 #include "kit/moulib.h"
 
+#include "formats/cursor.h"
 #include "platform/pc.h"
 
-#include <cstdio>
+#include <vector>
 
 int16_t mx = 0, my = 0, button = 0;
 
@@ -50,12 +51,12 @@ void set_mouse_scr(uint16_t x, uint16_t y) {
 }
 
 void set_mouse_cur(const char* name, uint16_t xpos, uint16_t ypos) {
-    std::FILE* f = dos_open_read(name);
-    if (!f) return; // the cursor stays as it was
-    uint8_t masks[64];
-    const std::size_t got = std::fread(masks, 1, sizeof masks, f);
-    std::fclose(f);
-    if (got < sizeof masks) return; // half a shape would be garbage
+    std::vector<uint8_t> bytes;
+    uint8_t masks[formats::CURSOR_BYTES];
+    // A missing or short file keeps the cursor as it was.
+    if (!dos_read_file(name, formats::CURSOR_BYTES, bytes) ||
+        !formats::read_cursor_file(bytes.data(), bytes.size(), masks))
+        return;
     MouseRegs r;
     r.ax = 9;
     r.bx = xpos;

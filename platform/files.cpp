@@ -106,6 +106,31 @@ std::FILE* dos_open_read(const char* name) {
     return std::fopen(path.c_str(), "rb");
 }
 
+bool dos_read_file(const char* name, std::size_t max, std::vector<uint8_t>& out,
+                   std::FILE*& stream) {
+    stream = dos_open_read(name);
+    if (!stream) return false;
+    // Read in pieces, so that a generous limit costs nothing for a small file.
+    constexpr std::size_t PIECE = 64 * 1024;
+    std::vector<uint8_t> bytes;
+    while (bytes.size() < max) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + std::min(PIECE, max - at));
+        const std::size_t n = std::fread(bytes.data() + at, 1, bytes.size() - at, stream);
+        bytes.resize(at + n);
+        if (n == 0) break;
+    }
+    std::fclose(stream);
+    stream = nullptr;
+    out = std::move(bytes);
+    return true;
+}
+
+bool dos_read_file(const char* name, std::size_t max, std::vector<uint8_t>& out) {
+    std::FILE* stream = nullptr;
+    return dos_read_file(name, max, out, stream);
+}
+
 bool dos_save(const char* name, const void* data, std::size_t size) {
     if (!name) return false;
     std::string dir, last;

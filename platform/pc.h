@@ -82,6 +82,14 @@ void pc_clrscr();
 // (an exact match wins). Returns nullptr when there is no such readable ordinary file.
 std::FILE* dos_open_read(const char* name);
 
+// Reads up to max bytes from the start of the named file (found as dos_open_read finds it)
+// into out: fewer when the file is shorter. The file is open only within the call, in stream
+// (a program's one file stream), which is null again on return. False, with out untouched,
+// when the file does not open.
+bool dos_read_file(const char* name, std::size_t max, std::vector<uint8_t>& out,
+                   std::FILE*& stream);
+bool dos_read_file(const char* name, std::size_t max, std::vector<uint8_t>& out);
+
 // Writes a whole file safely: a temporary in the target's folder, every write, flush and close
 // checked, fsync, then rename over the old file. A name that matches an existing file without
 // regard to case replaces that file; otherwise the name is created in lower case. On failure

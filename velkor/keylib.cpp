@@ -5,11 +5,6 @@
 
 namespace velkor {
 
-uint8_t scan[KEY_CODES];
-uint8_t asci[KEY_CODES];
-uint8_t press_key = 0;
-KeyIsr old_func = nullptr;
-
 void setting_interrupt() {
     std::memset(scan, 0, sizeof scan);
     std::memset(asci, 0, sizeof asci);

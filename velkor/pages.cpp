@@ -37,12 +37,6 @@ bool inside(int x, int y, int h, int t) {
 
 } // namespace
 
-uint8_t* page[2] = {nullptr, nullptr};
-uint8_t* pattern[PATTERNS];
-uint16_t pattern_len[PATTERNS];
-int16_t head[HEADS][2];
-int16_t info[SLOTS][4];
-
 bool page_on() {
     page[0] = pc_vram;
     delete[] page[1];

@@ -1,29 +1,13 @@
 // The display page and the off-screen page, and the block operations that draw into a page:
-// fills, opaque tile copies and transparent sprite patterns clipped to the page.
+// fills, opaque tile copies and transparent sprite patterns clipped to the page. The pages and
+// patterns themselves are in velkor/velkor.h.
 #pragma once
+
+#include "velkor/velkor.h"
 
 #include <cstdint>
 
 namespace velkor {
-
-constexpr int PAGE_W = 320;
-constexpr int PAGE_H = 200;
-constexpr int PAGE_BYTES = PAGE_W * PAGE_H;
-constexpr int PATTERNS = 50; // pattern pointers
-constexpr int HEADS = 20;    // pattern sizes: pattern numbers run 0..19
-constexpr int SLOTS = 50;    // sprite slots; slot 0 is the hero
-
-// page[0] is the display itself, page[1] the off-screen page.
-extern uint8_t* page[2];
-
-// pattern[n]: head[n][1] rows of head[n][0] bytes, 0 transparent. pattern_len[n] is the size of
-// the block behind pattern[n]; nothing is read past it, whatever the header says.
-extern uint8_t* pattern[PATTERNS];
-extern uint16_t pattern_len[PATTERNS];
-extern int16_t head[HEADS][2];
-
-// The box (x1, y1, x2, y2) a slot's sprite covered at its last placement, before clipping.
-extern int16_t info[SLOTS][4];
 
 // False when the 64000 bytes of page[1] cannot be obtained.
 bool page_on();

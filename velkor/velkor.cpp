@@ -7,6 +7,8 @@
 #include "velkor/pages.h"
 #include "velkor/world.h"
 
+#include "formats/mapfile.h"
+#include "formats/tilefile.h"
 #include "kit/font.h"
 #include "kit/grplib.h"
 #include "kit/services.h"
@@ -24,16 +26,6 @@ constexpr uint8_t KEY_ESC = 0x01, KEY_LEFT = 0x4B, KEY_RIGHT = 0x4D;
 constexpr int16_t XPOS_MAX = 800;
 constexpr const char* BYLINE = "TEGEL SUITE WALK TEST";
 constexpr const char* SEPARATOR = "      --------------------------------\n";
-
-// Reads up to limit bytes of a fixed file. False when it does not open.
-bool read_fixed(const char* name, std::size_t limit, std::vector<uint8_t>& bytes) {
-    std::FILE* f = dos_open_read(name);
-    if (!f) return false;
-    bytes.resize(limit);
-    bytes.resize(std::fread(bytes.data(), 1, limit, f));
-    std::fclose(f);
-    return true;
-}
 
 // The panel writes every value as a signed number, the map sizes too (a width above 32767
 // shows as negative).
@@ -54,14 +46,14 @@ bool load_pale() {
 
 bool load_tile() {
     std::vector<uint8_t> bytes;
-    if (!read_fixed("tree.pat", 6 + TILE_STORE_MAX, bytes)) return false;
+    if (!dos_read_file("tree.pat", formats::TILE_FILE_MAX, bytes)) return false;
     load_tile_bytes(bytes.data(), bytes.size());
     return true;
 }
 
 bool load_map() {
     std::vector<uint8_t> bytes;
-    if (!read_fixed("tree.map", 4 + 2 * MAP_CELLS_MAX, bytes)) return false;
+    if (!dos_read_file("tree.map", formats::MAP_FILE_MAX, bytes)) return false;
     load_map_bytes(bytes.data(), bytes.size());
     return true;
 }

@@ -4,46 +4,20 @@
 
 #include "velkor/pages.h"
 
-#include <algorithm>
-#include <cstring>
+#include "formats/mapfile.h"
+#include "formats/tilefile.h"
+
 #include <new>
 
 namespace velkor {
-
-uint16_t SBX = 6, SBY = 10, SCX = 262, SCY = 162;
-int16_t XPOS = 0, YPOS = 0;
-
-uint16_t MX_SIZE = 0, MY_SIZE = 0, MAP_SIZE = 0;
-uint16_t* MAP_BUFFER = nullptr;
-uint16_t M_HEADER[2];
-
-uint16_t TX_SIZE = 0, TY_SIZE = 0, COUNT = 0, TILE_SIZE = 0;
-uint8_t* TILE_BUFFER = nullptr;
-uint16_t T_HEADER[3];
-
-uint16_t tt = 0, rr = 0, mm = 0, nn = 0;
-
-namespace {
-
-uint16_t word_at(const uint8_t* data, std::size_t n, std::size_t at) {
-    const uint8_t lo = at < n ? data[at] : 0, hi = at + 1 < n ? data[at + 1] : 0;
-    return static_cast<uint16_t>(lo | hi << 8);
-}
-
-} // namespace
 
 void init_tile_buffer() {
     delete[] TILE_BUFFER;
     // A tile of no pixels, or of more than the store can hold, leaves no tiles at all; a
     // count whose tiles overrun the store keeps the tiles that fit.
     const uint32_t bytes = static_cast<uint32_t>(TX_SIZE) * TY_SIZE;
-    if (bytes == 0 || bytes > TILE_STORE_MAX) {
-        TILE_SIZE = 0;
-        COUNT = 0;
-    } else {
-        TILE_SIZE = static_cast<uint16_t>(bytes);
-        COUNT = static_cast<uint16_t>(std::min<uint32_t>(COUNT, TILE_STORE_MAX / bytes));
-    }
+    TILE_SIZE = bytes <= formats::TILE_STORE_MAX ? static_cast<uint16_t>(bytes) : 0;
+    COUNT = formats::tiles_kept(TX_SIZE, TY_SIZE, COUNT);
     TILE_BUFFER = new (std::nothrow) uint8_t[static_cast<std::size_t>(TILE_SIZE) * COUNT]();
     if (!TILE_BUFFER) COUNT = 0;
 }
@@ -52,31 +26,34 @@ void init_map_buffer() {
     delete[] MAP_BUFFER;
     // Cells past the store's limit are cut off: they show as background like any cell past
     // the end of the map.
-    const uint32_t cells = static_cast<uint32_t>(MX_SIZE) * MY_SIZE;
-    MAP_SIZE = static_cast<uint16_t>(std::min(cells, MAP_CELLS_MAX));
+    MAP_SIZE = formats::map_cells_kept(MX_SIZE, MY_SIZE);
     MAP_BUFFER = new (std::nothrow) uint16_t[MAP_SIZE]();
     if (!MAP_BUFFER) MAP_SIZE = 0;
 }
 
 void load_tile_bytes(const uint8_t* data, std::size_t n) {
-    for (int i = 0; i < 3; i++) T_HEADER[i] = word_at(data, n, 2 * i);
+    formats::TileHeader h;
+    formats::parse_tile_header(data, n, h); // a short header reads as 0
+    T_HEADER[0] = h.width;
+    T_HEADER[1] = h.height;
+    T_HEADER[2] = h.count;
     TX_SIZE = T_HEADER[0];
     TY_SIZE = T_HEADER[1];
     COUNT = T_HEADER[2];
     init_tile_buffer();
-    const std::size_t want = static_cast<std::size_t>(TILE_SIZE) * COUNT;
-    if (n > 6 && TILE_BUFFER) std::memcpy(TILE_BUFFER, data + 6, std::min(n - 6, want));
+    if (TILE_BUFFER)
+        formats::copy_tile_bytes(data, n, TILE_BUFFER, static_cast<std::size_t>(TILE_SIZE) * COUNT);
 }
 
 void load_map_bytes(const uint8_t* data, std::size_t n) {
-    M_HEADER[0] = word_at(data, n, 0);
-    M_HEADER[1] = word_at(data, n, 2);
+    formats::MapHeader h;
+    formats::parse_map_header(data, n, h); // a short header reads as 0
+    M_HEADER[0] = h.width;
+    M_HEADER[1] = h.height;
     MX_SIZE = M_HEADER[0];
     MY_SIZE = M_HEADER[1];
     init_map_buffer();
-    if (n <= 4) return;
-    const std::size_t cells = std::min<std::size_t>((n - 4 + 1) / 2, MAP_SIZE);
-    for (std::size_t i = 0; i < cells; i++) MAP_BUFFER[i] = word_at(data, n, 4 + 2 * i);
+    if (MAP_BUFFER) formats::copy_map_cells(data, n, MAP_BUFFER, MAP_SIZE);
 }
 
 void free_world() {

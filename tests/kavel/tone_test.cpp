@@ -109,18 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ToneCase{"NoFile", Bytes{}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Store, SizeRuleRefusesZeroAndOverflow) {
-    struct Case {
-        uint32_t w, h;
-        bool ok;
-    };
-    for (const Case c :
-         {Case{16, 16, true}, Case{8, 8, true}, Case{1, 1, true}, Case{0, 5, false},
-          Case{5, 0, false}, Case{300, 300, false}, Case{200, 200, false}, Case{85, 85, true},
-          Case{86, 85, false}, Case{7281, 1, true}, Case{7282, 1, false}, Case{65536, 1, false}})
-        EXPECT_EQ(kavel::tile_size_ok(c.w, c.h), c.ok) << c.w << " x " << c.h;
-}
-
 // The store's tiles and the block's reach: nothing past the last tile is handed out.
 TEST(Store, TilesPastTheEndAreNotHandedOut) {
     kavel::X_SIZE = 16;

@@ -1,5 +1,7 @@
 #include "mkdata.h"
 
+#include "formats/cursor.h"
+
 #include <stdexcept>
 
 namespace mkdata {
@@ -32,25 +34,20 @@ constexpr const char* kPointer[16] = {
 } // namespace
 
 Bytes cursor_file() {
-    Bytes out;
-    // Screen mask: 1 keeps the pixel under the cursor.
-    for (const char* row : kPointer) {
-        uint16_t w = 0;
+    formats::CursorMasks m;
+    for (int r = 0; r < formats::CURSOR_ROWS; ++r) {
+        const char* row = kPointer[r];
         for (int c = 0; c < 16; ++c) {
             if (row[c] != '.' && row[c] != '#' && row[c] != 'o')
                 throw std::logic_error("bad cursor row");
-            if (row[c] == '.') w = static_cast<uint16_t>(w | (0x8000 >> c));
+            const auto bit = static_cast<uint16_t>(0x8000 >> c);
+            // Screen mask: 1 keeps the pixel under the cursor.
+            if (row[c] == '.') m.screen[r] = static_cast<uint16_t>(m.screen[r] | bit);
+            // Cursor mask: with a clear screen bit, 1 draws the light colour, 0 the dark one.
+            if (row[c] == 'o') m.cursor[r] = static_cast<uint16_t>(m.cursor[r] | bit);
         }
-        put16(out, w);
     }
-    // Cursor mask: with a clear screen bit, 1 draws the light colour and 0 the dark one.
-    for (const char* row : kPointer) {
-        uint16_t w = 0;
-        for (int c = 0; c < 16; ++c)
-            if (row[c] == 'o') w = static_cast<uint16_t>(w | (0x8000 >> c));
-        put16(out, w);
-    }
-    return out;
+    return formats::encode_cursor_file(m);
 }
 
 } // namespace mkdata

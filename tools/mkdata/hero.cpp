@@ -3,6 +3,8 @@
 #include "art.h"
 #include "mkdata.h"
 
+#include "formats/hero.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -237,14 +239,13 @@ Canvas jump_frame() {
 }
 
 Bytes pattern(const Canvas& c) {
-    Bytes out;
-    put16(out, static_cast<uint16_t>(c.w));
-    put16(out, static_cast<uint16_t>(c.h));
+    Bytes pixels;
     for (int p : c.px) {
         if (p == kShade) throw std::logic_error("shadow pixel in a hero pattern");
-        out.push_back(p == kClear ? 0 : static_cast<uint8_t>(p)); // 0 is see-through
+        pixels.push_back(p == kClear ? 0 : static_cast<uint8_t>(p)); // 0 is see-through
     }
-    return out;
+    return formats::encode_hero_file(static_cast<int16_t>(c.w), static_cast<int16_t>(c.h),
+                                     pixels.data());
 }
 
 } // namespace
@@ -255,11 +256,12 @@ std::vector<NamedFile> hero_files() {
     for (int k = 0; k < 4; ++k) frames.push_back(attack_frame(k));
     frames.push_back(jump_frame());
     std::vector<NamedFile> out;
+    if (frames.size() != formats::HERO_FILES) throw std::logic_error("hero frames missing");
     for (size_t i = 0; i < frames.size(); ++i) {
-        const int n = static_cast<int>(i) + 1;
-        const std::string name = std::string("HERO") + static_cast<char>('0' + n / 10) +
-                                 static_cast<char>('0' + n % 10) + ".IMG";
-        out.push_back({name, pattern(frames[i])});
+        Bytes file = pattern(frames[i]);
+        if (file.size() != static_cast<size_t>(formats::hero_file_size(static_cast<int>(i))))
+            throw std::logic_error("hero pattern of the wrong size");
+        out.push_back({formats::hero_file_name(static_cast<int>(i)), std::move(file)});
     }
     return out;
 }

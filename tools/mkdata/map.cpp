@@ -6,6 +6,8 @@
 
 #include "mkdata.h"
 
+#include "formats/mapfile.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -297,12 +299,9 @@ std::vector<int> build() {
 } // namespace
 
 Bytes map_file() {
-    const std::vector<int> cells = build();
-    Bytes out;
-    put16(out, kMapW);
-    put16(out, kMapH);
-    for (int t : cells) put16(out, static_cast<uint16_t>(t + 1));
-    return out;
+    std::vector<uint16_t> cells;
+    for (int t : build()) cells.push_back(static_cast<uint16_t>(t + 1)); // 0 is an empty cell
+    return formats::encode_map_file(kMapW, kMapH, cells.data());
 }
 
 } // namespace mkdata

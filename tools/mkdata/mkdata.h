@@ -16,8 +16,7 @@ struct Rgb {
 };
 using Palette = std::array<Rgb, 256>;
 
-// Byte helpers (io.cpp).
-void put16(Bytes& out, uint16_t v);
+// Byte helpers (io.cpp). The files themselves are encoded by formats/.
 Bytes palette_bytes(const Palette& p);
 // Writes data to dir/name; on failure prints why and returns false.
 bool write_file(const std::string& dir, const std::string& name, const Bytes& data);

@@ -6,6 +6,9 @@
 #include "mkdata.h"
 #include "world.h"
 
+#include "formats/font.h"
+#include "formats/pcx.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -423,14 +426,7 @@ Canvas picture() {
     const auto& font = font_glyphs();
     const int x0 = (320 - 8 * 33) / 2;
     for (int n = 0; caption[n]; ++n) {
-        const char ch = caption[n];
-        int g = -1;
-        if (ch >= 'A' && ch <= 'Z')
-            g = ch - 'A';
-        else if (ch >= '.' && ch <= '9')
-            g = ch - 20;
-        else if (ch == '-')
-            g = 39;
+        const int g = formats::font_glyph(caption[n]);
         if (g < 0) continue;
         for (int i = 0; i < 8; ++i)
             for (int k = 0; k < 8; ++k)
@@ -442,55 +438,15 @@ Canvas picture() {
     return pic;
 }
 
-// Run-length encodes one row: runs of up to 63, and a run of one for any byte that would
-// look like a count (0xC0 and up). Runs never cross the end of a row.
-void encode_row(Bytes& out, const int* row, int n) {
-    int i = 0;
-    while (i < n) {
-        int run = 1;
-        while (i + run < n && run < 63 && row[i + run] == row[i]) ++run;
-        const auto v = static_cast<uint8_t>(row[i]);
-        if (run > 1 || v >= 0xC0) out.push_back(static_cast<uint8_t>(0xC0 | run));
-        out.push_back(v);
-        i += run;
-    }
-}
-
 } // namespace
 
 Bytes pcx_file() {
     const Canvas pic = picture();
-    const Palette pal = editor_palette();
-    Bytes out(128, 0);
-    out[0] = 10; // ZSoft
-    out[1] = 5;  // version with a 256-colour palette
-    out[2] = 1;  // run-length encoded
-    out[3] = 8;  // bits per pixel
-    auto word = [&out](size_t at, uint16_t v) {
-        out[at] = static_cast<uint8_t>(v & 0xFF);
-        out[at + 1] = static_cast<uint8_t>(v >> 8);
-    };
-    word(4, 0);
-    word(6, 0);
-    word(8, 319);
-    word(10, 199);
-    word(12, 320);
-    word(14, 200);
-    for (int i = 0; i < 16; ++i) { // the 16-colour header palette: the first sixteen entries
-        out[static_cast<size_t>(16 + 3 * i)] = pal[static_cast<size_t>(i)].r;
-        out[static_cast<size_t>(17 + 3 * i)] = pal[static_cast<size_t>(i)].g;
-        out[static_cast<size_t>(18 + 3 * i)] = pal[static_cast<size_t>(i)].b;
-    }
-    out[65] = 1;   // one plane
-    word(66, 320); // bytes per line
-    word(68, 1);   // colour palette
-    word(70, 320);
-    word(72, 200);
-    for (int y = 0; y < 200; ++y) encode_row(out, &pic.px[static_cast<size_t>(y * 320)], 320);
-    out.push_back(0x0C);
-    const Bytes p = palette_bytes(pal);
-    out.insert(out.end(), p.begin(), p.end());
-    return out;
+    Bytes pixels;
+    for (int p : pic.px) pixels.push_back(static_cast<uint8_t>(p));
+    const Bytes pal = palette_bytes(editor_palette());
+    return formats::encode_pcx(static_cast<uint16_t>(pic.w), static_cast<uint16_t>(pic.h),
+                               pixels.data(), pal.data());
 }
 
 } // namespace mkdata

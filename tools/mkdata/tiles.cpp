@@ -4,6 +4,8 @@
 
 #include "mkdata.h"
 
+#include "formats/tilefile.h"
+
 #include <stdexcept>
 
 namespace mkdata {
@@ -130,13 +132,11 @@ const World& world() {
 
 Bytes tile_file() {
     const World& w = world();
-    Bytes out;
-    put16(out, kTile);
-    put16(out, kTile);
-    put16(out, static_cast<uint16_t>(w.tiles.size()));
+    Bytes pixels;
     for (const Canvas& t : w.tiles)
-        for (int p : t.px) out.push_back(static_cast<uint8_t>(p));
-    return out;
+        for (int p : t.px) pixels.push_back(static_cast<uint8_t>(p));
+    return formats::encode_tile_file({kTile, kTile, static_cast<uint16_t>(w.tiles.size())},
+                                     pixels.data(), pixels.size());
 }
 
 } // namespace mkdata

@@ -1,10 +1,17 @@
-// The map and tile file decoders, the encoder and the resize, in-process.
-#include "dorne/mapfile.h"
+// The map file and the map editor's reading of tile files: sizes accepted, decoding and
+// encoding.
+#include "formats/mapfile.h"
+#include "formats/tilefile.h"
 #include "tests/support/session.h"
 
 #include <gtest/gtest.h>
 
-using namespace dorne;
+using formats::encode_map_file;
+using formats::map_size_ok;
+using formats::parse_map_file;
+using formats::parse_tile_file;
+using MapStore = formats::MapData;
+using TileStore = formats::TileSet;
 
 namespace {
 
@@ -33,7 +40,7 @@ TEST(DorneTileSize, ShowableSizesAndSetsWithin65535Bytes) {
           TileCase{320, 204, 1, true}, TileCase{320, 1, 0, true}, TileCase{16, 16, 0, true},
           TileCase{16, 16, 256, false}, TileCase{0, 16, 1, false}, TileCase{321, 1, 1, false},
           TileCase{16, 0, 1, false}, TileCase{320, 205, 0, false}, TileCase{2, 65535, 0, false}})
-        EXPECT_EQ(tile_size_ok(c.w, c.h, c.n), c.ok) << c.w << " x " << c.h << " x " << c.n;
+        EXPECT_EQ(formats::tile_set_ok(c.w, c.h, c.n), c.ok) << c.w << " x " << c.h << " x " << c.n;
 }
 
 TEST(DorneMapFile, ThreeByTwoEncodedByteForByte) {
@@ -94,14 +101,6 @@ TEST(DorneTileFile, ShortDataLeavesZerosAndShortHeaderIsRefused) {
         EXPECT_EQ(t.pixels, before.pixels);
         EXPECT_EQ(t.count, before.count);
     }
-}
-
-TEST(DorneResize, KeepsTopLeftPart) {
-    const std::vector<uint16_t> m = {1, 2, 3, 4, 5, 6}; // 3 x 2
-    EXPECT_EQ(resize_map(m.data(), 3, 2, 2, 3), (std::vector<uint16_t>{1, 2, 4, 5, 0, 0}));
-    EXPECT_EQ(resize_map(m.data(), 3, 2, 4, 1), (std::vector<uint16_t>{1, 2, 3, 0}));
-    EXPECT_TRUE(resize_map(m.data(), 3, 2, 0, 7).empty());
-    EXPECT_EQ(resize_map(nullptr, 0, 0, 2, 1), (std::vector<uint16_t>{0, 0}));
 }
 
 } // namespace

@@ -1,0 +1,105 @@
+#include "formats/pcx.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace formats {
+
+static_assert(std::endian::native == std::endian::little, "the header is copied as it lies");
+
+bool pcx_decode(const uint8_t* data, std::size_t size, pcx_header& hdr, uint8_t* screen,
+                uint8_t* palette) {
+    if (size < PCX_HEADER_BYTES) return false;
+    pcx_header h;
+    std::memcpy(&h, data, PCX_HEADER_BYTES);
+    const int32_t width = int32_t{h.x2} - h.x1 + 1;
+    const int32_t height = int32_t{h.y2} - h.y1 + 1;
+    if (width < 1 || height < 1) return false;
+    // Encoders pad rows to an even byte count; the padding is not part of the picture.
+    const int32_t stride = std::max<int32_t>(h.nubi, width);
+    hdr = h;
+
+    for (std::size_t i = 0; i < PCX_PALETTE_BYTES; i++) {
+        const std::size_t from_end = PCX_PALETTE_BYTES - i; // 768 .. 1
+        palette[i] = from_end <= size ? static_cast<uint8_t>(data[size - from_end] >> 2) : 0;
+    }
+
+    const int32_t rows = std::min<int32_t>(height, PCX_VIEW_H);
+    const int32_t cols = std::min<int32_t>(width, PCX_VIEW_W);
+    // Past the end of its row a run is still stored in full (the row ends only after a whole
+    // run): columns from the row's end on, up to the screen's edge, but never the padding.
+    const uint8_t* p = data + PCX_HEADER_BYTES;
+    const uint8_t* const end = data + size;
+    uint8_t* row = screen;
+    int32_t x = 0, y = 0;
+    for (;;) {
+        const uint8_t b = p < end ? *p++ : 255;
+        if (b < 0xC0) {
+            if (x < cols || (x >= stride && x < PCX_VIEW_W)) row[x] = b;
+            x++;
+        } else {
+            const int32_t count = b & 0x3F;
+            const uint8_t v = p < end ? *p++ : 255;
+            const int32_t stop = x + count;
+            const int32_t a1 = std::min(stop, cols);
+            if (x < a1) std::memset(row + x, v, static_cast<std::size_t>(a1 - x));
+            const int32_t b0 = std::max(x, stride), b1 = std::min<int32_t>(stop, PCX_VIEW_W);
+            if (b0 < b1) std::memset(row + b0, v, static_cast<std::size_t>(b1 - b0));
+            x = stop;
+        }
+        if (x >= stride) {
+            x = 0;
+            if (++y >= rows) break;
+            row += PCX_VIEW_W;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Runs of up to 63, and a run of one for any byte that would look like a count (0xC0 and up).
+void encode_row(Bytes& out, const uint8_t* row, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t run = 1;
+        while (i + run < n && run < 63 && row[i + run] == row[i]) ++run;
+        const uint8_t v = row[i];
+        if (run > 1 || v >= 0xC0) out.push_back(static_cast<uint8_t>(0xC0 | run));
+        out.push_back(v);
+        i += run;
+    }
+}
+
+} // namespace
+
+Bytes encode_pcx(uint16_t width, uint16_t height, const uint8_t* pixels, const uint8_t* palette) {
+    if (width == 0 || height == 0 || width > PCX_SIDE_MAX || height > PCX_SIDE_MAX) return {};
+    const uint16_t stride = static_cast<uint16_t>(width + (width & 1));
+    Bytes out(PCX_HEADER_BYTES, 0);
+    out[0] = 10; // ZSoft
+    out[1] = 5;  // version with a 256-colour palette
+    out[2] = 1;  // run-length encoded
+    out[3] = 8;  // bits per pixel
+    set_word(&out[8], static_cast<uint16_t>(width - 1));
+    set_word(&out[10], static_cast<uint16_t>(height - 1));
+    set_word(&out[12], width); // resolution: one dot a pixel
+    set_word(&out[14], height);
+    std::memcpy(&out[16], palette, 48); // the 16-colour header palette: the first sixteen entries
+    out[65] = 1;                        // one plane
+    set_word(&out[66], stride);         // bytes per line
+    set_word(&out[68], 1);              // colour palette
+    set_word(&out[70], width);          // screen size
+    set_word(&out[72], height);
+    Bytes row(stride, 0);
+    for (std::size_t y = 0; y < height; ++y) {
+        std::memcpy(row.data(), pixels + y * width, width);
+        encode_row(out, row.data(), row.size());
+    }
+    out.push_back(0x0C);
+    out.insert(out.end(), palette, palette + PCX_PALETTE_BYTES);
+    return out;
+}
+
+} // namespace formats
