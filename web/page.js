@@ -132,10 +132,18 @@ async function upload(files) {
   message(parts.join('; '));
 }
 
+// The mkdata module, with the folder read from the browser's store.
+function newManager() {
+  return createMkdata({ print: () => {}, printErr: (text) => message(text) });
+}
+
 async function resetData() {
   if (running || !manager) return;
   if (!confirm('Replace every file of the folder with the default data?')) return;
   for (const e of entries(manager.FS)) manager.FS.unlink(DIR + '/' + e.name);
+  await store(manager);
+  // mkdata runs once an instance: a fresh one, on the emptied folder, writes the data.
+  manager = await newManager();
   const status = manager.callMain([DIR]);
   await store(manager);
   refreshFiles();
@@ -248,7 +256,7 @@ async function main() {
 
   $('choices').hidden = true;
   $('loading').hidden = false;
-  manager = await createMkdata({ print: () => {}, printErr: (text) => message(text) });
+  manager = await newManager();
   if (entries(manager.FS).length === 0) {
     // The first visit (or an emptied store): the default data.
     manager.callMain([DIR]);

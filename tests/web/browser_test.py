@@ -325,6 +325,9 @@ def main():
         s.script += ["up RIGHT", "key ESC"]
         headless(velkor, s)
         want = {name: open(os.path.join(ref, name), "rb").read() for name in ("tree.pat", "tree.map")}
+        fresh = os.path.join(work, "defaults")
+        subprocess.run([mkdata, fresh], check=True, capture_output=True)
+        defaults = {name: open(os.path.join(fresh, name), "rb").read() for name in os.listdir(fresh)}
 
         server = subprocess.Popen([os.path.join(source, "scripts", "serve-web"), "0"],
                                   stdout=subprocess.PIPE, text=True)
@@ -414,6 +417,45 @@ def main():
         for name in ("tree.pat", "tree.map"):
             if page.file(name) != want[name]:
                 fail(f"after the road the page's {name} is not the headless one")
+
+        # The folder beside the canvas: an upload replaces the file of that name in any case
+        # (no second file), a drop adds one, a download link gives the bytes, and a reset
+        # brings back the default data.
+        upload = os.path.join(work, "TREE.MAP")
+        with open(upload, "wb") as f:
+            f.write(defaults["tree.pat"][:100])
+        page.d.find_element("id", "upload").send_keys(upload)
+        page.wait("document.querySelector('#file-list').textContent.includes('tree.map100 bytes')",
+                  "the uploaded TREE.MAP did not replace tree.map")
+        if any(item.startswith("TREE.MAP") for item in page.listed()):
+            fail("the upload made a second file beside tree.map")
+        page.js("const dt = new DataTransfer();"
+                "dt.items.add(new File([new Uint8Array([1, 2, 3])], 'NOTE.TXT'));"
+                "$('files').dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true}));")
+        page.wait("document.querySelector('#file-list').textContent.includes('NOTE.TXT3 bytes')",
+                  "the dropped NOTE.TXT does not show")
+        downloads = os.path.join(work, "downloads")
+        os.mkdir(downloads)
+        page.d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow",
+                                                               "downloadPath": downloads})
+        page.press_at(*page.js("const r = document.querySelector('a[data-file=\"tree.map\"]')"
+                               ".getBoundingClientRect(); return [r.left + 5, r.top + 5];"))
+        got = os.path.join(downloads, "tree.map")
+        for _ in range(100):
+            if os.path.exists(got) and os.path.getsize(got) == 100:
+                break
+            time.sleep(0.05)
+        if not os.path.exists(got) or open(got, "rb").read() != defaults["tree.pat"][:100]:
+            fail("the download link of tree.map did not give its bytes")
+        page.js("window.confirm = () => true;")  # the reset asks first
+        page.press_at(*page.js("const r = $('reset').getBoundingClientRect();"
+                               "return [r.left + r.width / 2, r.top + r.height / 2];"))
+        page.wait("!document.querySelector('#file-list').textContent.includes('NOTE.TXT')",
+                  "the reset left NOTE.TXT")
+        page.open()
+        for name, data in defaults.items():
+            if page.file(name) != data:
+                fail(f"after the reset and a reload {name} is not the default one")
         print("browser test passed")
     finally:
         if page:
