@@ -45,7 +45,8 @@ class WebBackend final : public Backend {
         if (kind == Sync::KeyRead) {
             take();
             present_if_due();
-            if (!key_queued()) sleep_for_event(std::clamp(ms_until(next_check), 1, longest_sleep_ms));
+            if (!key_queued())
+                sleep_for_event(std::clamp(ms_until(next_check), 1, longest_sleep_ms));
             return;
         }
         if (kind == Sync::Install || quiet < idle_polls) {

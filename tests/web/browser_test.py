@@ -37,19 +37,16 @@ def fail(why):
     sys.exit(1)
 
 
-if len(sys.argv) != 6:
-    sys.exit("usage: browser_test.py SOURCE_DIR KAVEL DORNE VELKOR MKDATA")
-source, kavel, dorne, velkor, mkdata = sys.argv[1:]
-for tool in (CHROMIUM, DRIVER):
-    if not os.access(tool, os.X_OK):
-        skip(tool + " is missing")
-if not shutil.which("convert"):
-    skip("ImageMagick's convert is missing")
-try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-except ImportError:
-    skip("python3-selenium is missing")
+def require_tools():
+    for tool in (CHROMIUM, DRIVER):
+        if not os.access(tool, os.X_OK):
+            skip(tool + " is missing")
+    if not shutil.which("convert"):
+        skip("ImageMagick's convert is missing")
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        skip("python3-selenium is missing")
 
 # ---- The motif and the steps (as tests/road) ----------------------------------------------------
 ART = ["................", "......gggg......", "....gggggggg....", "...ggLLgggggg...",
@@ -193,6 +190,8 @@ for n in range(1, 13):
 
 class Page:
     def __init__(self, url, profile):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
         o = webdriver.ChromeOptions()
         o.binary_location = CHROMIUM
         for a in ["--headless=new", "--no-sandbox", "--window-size=1400,1000",
@@ -288,7 +287,22 @@ class Page:
                        ".map(li => li.textContent)")
 
 
+def serve(source):
+    """scripts/serve-web on a free port: the process and the page's address."""
+    server = subprocess.Popen([os.path.join(source, "scripts", "serve-web"), "0"],
+                              stdout=subprocess.PIPE, text=True)
+    line = server.stdout.readline()
+    if "http://127.0.0.1:" not in line:
+        server.terminate()
+        fail("serve-web printed no address: " + line)
+    return server, line.split()[-1]
+
+
 def main():
+    if len(sys.argv) != 6:
+        sys.exit("usage: browser_test.py SOURCE_DIR KAVEL DORNE VELKOR MKDATA")
+    source, kavel, dorne, velkor, mkdata = sys.argv[1:]
+    require_tools()
     work = tempfile.mkdtemp(prefix="tegel-browser-")
     server = page = None
     try:
@@ -329,12 +343,7 @@ def main():
         subprocess.run([mkdata, fresh], check=True, capture_output=True)
         defaults = {name: open(os.path.join(fresh, name), "rb").read() for name in os.listdir(fresh)}
 
-        server = subprocess.Popen([os.path.join(source, "scripts", "serve-web"), "0"],
-                                  stdout=subprocess.PIPE, text=True)
-        line = server.stdout.readline()
-        if "http://127.0.0.1:" not in line:
-            fail("serve-web printed no address: " + line)
-        url = line.split()[-1]
+        server, url = serve(source)
         print("page at " + url)
 
         page = Page(url, os.path.join(work, "profile"))
@@ -466,4 +475,5 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
 
-main()
+if __name__ == "__main__":
+    main()

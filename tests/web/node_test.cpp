@@ -116,14 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"kavel_paints_and_saves", "kavel",
              kavel_paint_motif() + "move 260 190\npasses 1\n" + dump("paint.dump") +
                  dialog("F1", "TREE.PAT") + "passes 1\n" + dump("saved.dump") + "key ESC\n"},
-        Case{"kavel_tone_sheet_and_small_tiles", "kavel",
+        Case{"kavel_tone_sheet_and_small_tiles",
+             "kavel",
              "passes 1\nkey F8\npasses 1\n" + dump("tone.dump") +
                  "key F10\npasses 2\nmove 150 150\npasses 2\nkey F4\ntype 24\nkey ENTER\n"
                  "type 24\nkey ENTER\n" +
                  dump("sheet.dump") + "key ESC\n",
              {"16", "8"}},
-        Case{"kavel_without_mouse", "kavel", "key ESC\n",
-             {}, nullptr, {{"TEGEL_NO_MOUSE", "1"}}},
+        Case{"kavel_without_mouse", "kavel", "key ESC\n", {}, nullptr, {{"TEGEL_NO_MOUSE", "1"}}},
         Case{"kavel_script_ends", "kavel", "passes 2\n" + dump("start.dump")},
         Case{"dorne_loads_paints_and_saves", "dorne",
              dialog("F3", "TREE.PAT") + "passes 1\n" + dump("loaded.dump") + dorne_paint_run() +
@@ -131,10 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "passes 1\n" + dump("saved.dump") + "key ESC\n"},
         Case{"dorne_small_map_and_missing_file", "dorne",
              "passes 1\n" + dialog("F5", "5") + "type 5\nkey ENTER\npasses 1\n" +
-                 dump("small.dump") + dialog("F2", "NONE.MAP") + "passes 1\n" +
-                 dump("none.dump") + "key ESC\n"},
+                 dump("small.dump") + dialog("F2", "NONE.MAP") + "passes 1\n" + dump("none.dump") +
+                 "key ESC\n"},
         Case{"velkor_walks", "velkor", velkor_walk()},
-        Case{"velkor_without_its_map", "velkor", "passes 2\nkey ESC\n", {},
+        Case{"velkor_without_its_map",
+             "velkor",
+             "passes 2\nkey ESC\n",
+             {},
              [](const Session& s) { fs::remove(s.path("tree.map")); }}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
