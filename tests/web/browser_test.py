@@ -250,11 +250,15 @@ class Page:
                 "type": kind, "x": x, "y": y, "button": "none" if kind == "mouseMoved" else "left",
                 "clickCount": 0 if kind == "mouseMoved" else 1})
 
+    def click_on(self, selector):
+        """A real click in the middle of the page's element."""
+        x, y = self.js(f"const r = document.querySelector('{selector}').getBoundingClientRect();"
+                       "return [r.left + r.width / 2, r.top + r.height / 2];")
+        self.press_at(x, y)
+
     def start(self, program):
         # A real click on the program's button (the gesture that lets the page make sound).
-        x, y = self.js(f"const r = document.querySelector('button[data-program={program}]')"
-                       ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];")
-        self.press_at(x, y)
+        self.click_on(f"button[data-program={program}]")
         self.wait("$('chooser').hidden && running && running.ready", program + " did not start")
         time.sleep(0.5)
 
@@ -319,19 +323,19 @@ def main():
             if r.returncode != 0:
                 fail(f"headless {program}: status {r.returncode}: {r.stderr.decode()}")
 
-        s = Steps()
-        s.kavel_paint()
-        s.script.append("shot kavel.png")
-        s.dialog("F1", "tree.pat")
-        s.script.append("key ESC")
-        headless(kavel, s)
-        s = Steps()
-        s.dialog("F3", "tree.pat")
-        s.dorne_paint()
-        s.script.append("shot dorne.png")
-        s.dialog("F1", "tree.map")
-        s.script.append("key ESC")
-        headless(dorne, s)
+        # An editor's part of the road: (load the tile file,) paint, a shot, save, Escape.
+        def editor(program, paint, shot, saved, load=None):
+            s = Steps()
+            if load:
+                s.dialog("F3", load)
+            paint(s)
+            s.script.append("shot " + shot)
+            s.dialog("F1", saved)
+            s.script.append("key ESC")
+            headless(program, s)
+
+        editor(kavel, Steps.kavel_paint, "kavel.png", "tree.pat")
+        editor(dorne, Steps.dorne_paint, "dorne.png", "tree.map", load="tree.pat")
         s = Steps()
         s.script += ["passes 3", "shot v0.png", "down RIGHT"]
         for n in range(1, 41):
@@ -353,24 +357,32 @@ def main():
             if not any(item.startswith(name) for item in listed):
                 fail(f"the first visit's folder lacks {name}: {listed}")
 
-        # KAVEL: paint, store, save over the default tree.pat; again if a stroke did not take.
+        # An editor in the page: paint and save until the file is the headless one (a stroke
+        # the program did not see is painted again), then the canvas against the shot.
+        def paint_and_save(program, paint, name, rest, shot):
+            for attempt in range(3):
+                paint(Steps(page))
+                Steps(page).dialog("F1", name)
+                page.wait(f"document.querySelector('#file-list').textContent"
+                          f".includes('{name}{len(want[name])} bytes')",
+                          f"the saved {name} does not show in the file list", 5)
+                if page.file(name) == want[name]:
+                    break
+                print(f"{program}: attempt {attempt + 1} did not give the headless file, again")
+            else:
+                fail(f"{program} in the page did not save the headless {name}")
+            Steps(page).pt(*rest)
+            same_picture(shot, program)
+
+        def same_picture(shot, what):
+            page.shot(os.path.join(work, "page-" + shot))
+            bad = picture_mismatch(os.path.join(work, "page-" + shot), os.path.join(ref, shot))
+            if bad:
+                fail(f"{what}'s canvas differs from the headless shot {shot}: {bad}")
+
+        # KAVEL: paint, store, save over the default tree.pat.
         page.start("kavel")
-        for attempt in range(3):
-            Steps(page).kavel_paint()
-            Steps(page).dialog("F1", "tree.pat")
-            page.wait(f"document.querySelector('#file-list').textContent.includes('{len(want['tree.pat'])} bytes')",
-                      "the saved tree.pat does not show in the file list", 5)
-            if page.file("tree.pat") == want["tree.pat"]:
-                break
-            print(f"KAVEL: attempt {attempt + 1} did not give the headless file, again")
-        else:
-            fail("KAVEL in the page did not save the headless tree.pat")
-        page.d.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": 0, "y": 0})
-        Steps(page).pt(260, 190)
-        page.shot(os.path.join(work, "kavel-page.png"))
-        bad = picture_mismatch(os.path.join(work, "kavel-page.png"), os.path.join(ref, "kavel.png"))
-        if bad:
-            fail("KAVEL's canvas differs from the headless shot: " + bad)
+        paint_and_save("KAVEL", Steps.kavel_paint, "tree.pat", (260, 190), "kavel.png")
         page.finish("kavel")
 
         # A reload: the folder is still there.
@@ -381,28 +393,12 @@ def main():
         # DORNE: load the tile file, brush, paint the run, save over the default tree.map.
         page.start("dorne")
         Steps(page).dialog("F3", "tree.pat")
-        for attempt in range(3):
-            Steps(page).dorne_paint()
-            Steps(page).dialog("F1", "tree.map")
-            time.sleep(0.5)
-            if page.file("tree.map") == want["tree.map"]:
-                break
-            print(f"DORNE: attempt {attempt + 1} did not give the headless file, again")
-        else:
-            fail("DORNE in the page did not save the headless tree.map")
-        Steps(page).pt(240, 30)
-        page.shot(os.path.join(work, "dorne-page.png"))
-        bad = picture_mismatch(os.path.join(work, "dorne-page.png"), os.path.join(ref, "dorne.png"))
-        if bad:
-            fail("DORNE's canvas differs from the headless shot: " + bad)
+        paint_and_save("DORNE", Steps.dorne_paint, "tree.map", (240, 30), "dorne.png")
         page.finish("dorne")
 
         # VELKOR: the run at XPOS 0, then under the walking hero after cursor right was held.
         page.start("velkor")
-        page.shot(os.path.join(work, "v0-page.png"))
-        bad = picture_mismatch(os.path.join(work, "v0-page.png"), os.path.join(ref, "v0.png"))
-        if bad:
-            fail("VELKOR's first view differs from the headless shot: " + bad)
+        same_picture("v0.png", "VELKOR")
         moved = None
         for attempt in range(3):
             page.key("ArrowRight", "keyDown")
@@ -447,8 +443,7 @@ def main():
         os.mkdir(downloads)
         page.d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow",
                                                                "downloadPath": downloads})
-        page.press_at(*page.js("const r = document.querySelector('a[data-file=\"tree.map\"]')"
-                               ".getBoundingClientRect(); return [r.left + 5, r.top + 5];"))
+        page.click_on('a[data-file="tree.map"]')
         got = os.path.join(downloads, "tree.map")
         for _ in range(100):
             if os.path.exists(got) and os.path.getsize(got) == 100:
@@ -457,8 +452,7 @@ def main():
         if not os.path.exists(got) or open(got, "rb").read() != defaults["tree.pat"][:100]:
             fail("the download link of tree.map did not give its bytes")
         page.js("window.confirm = () => true;")  # the reset asks first
-        page.press_at(*page.js("const r = $('reset').getBoundingClientRect();"
-                               "return [r.left + r.width / 2, r.top + r.height / 2];"))
+        page.click_on("#reset")
         page.wait("!document.querySelector('#file-list').textContent.includes('NOTE.TXT')",
                   "the reset left NOTE.TXT")
         page.open()
