@@ -180,9 +180,13 @@ async function start(name) {
     keysElsewhere: (e) => e.target instanceof HTMLInputElement,
   };
   let ended = false;
+  // A fault inside a resumed wait surfaces as an error of the page, not as an abort.
+  const fault = (e) => finish('stopped: ' + (e.message || e.reason || 'an error'));
   const finish = (how) => {
     if (ended) return;
     ended = true;
+    window.removeEventListener('error', fault);
+    window.removeEventListener('unhandledrejection', fault);
     const mod = running.module;
     // The program's last save may still be on its way into the store; the folder is read
     // again only after it.
@@ -209,6 +213,8 @@ async function start(name) {
     onAbort: (what) => finish('stopped: ' + what),
   };
   running = { name, module: mod, ready: false };
+  window.addEventListener('error', fault);
+  window.addEventListener('unhandledrejection', fault);
   try {
     await window['create' + NAMES[name]](mod);
   } catch (e) {

@@ -418,6 +418,13 @@ def main():
         print(f"VELKOR walked {moved} columns")
         page.finish("velkor")
 
+        # The page's stop button ends a program as closing its window does.
+        page.start("kavel")
+        page.click_on("#stop")
+        page.wait("!$('chooser').hidden && !running", "the stop button did not end KAVEL")
+        if page.js("return $('ended').textContent") != "KAVEL has ended.":
+            fail("after the stop button the page says " + page.js("return $('ended').textContent"))
+
         page.open()
         for name in ("tree.pat", "tree.map"):
             if page.file(name) != want[name]:
