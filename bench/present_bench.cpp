@@ -1,6 +1,7 @@
 // Presenting one frame (the framebuffer through the palette, with the cursor drawn over it) next
 // to a plain copy of the same 256000 bytes, so the cost reads as a multiple of a memcpy.
 #include "platform/devices.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
 
 #include <benchmark/benchmark.h>
@@ -19,8 +20,7 @@ void setup_screen() {
     static bool done = false;
     if (done) return;
     done = true;
-    setenv("TEGEL_PLATFORM", "headless", 1); // never a window here
-    unsetenv("TEGEL_SCRIPT");
+    pc_reset(); // the script backend without a script: never a window, polls never end
     pc_set_video_mode(0x13);
     pc_outp(0x3C8, 0);
     for (int i = 0; i < 768; i++) pc_outp(0x3C9, static_cast<uint8_t>((i * 7) & 63));

@@ -3,19 +3,20 @@
 // the two times widened with their sign to 16 bits.
 #include "fuzz/fuzz_file.h"
 #include "kavel/kavel.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("TEGEL_PLATFORM", "headless", 1);
-    unsetenv("TEGEL_SCRIPT"); // no script: waits never end the process
+    unsetenv("TEGEL_SCRIPT");
     unsetenv("TEGEL_SPEAKER_LOG");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!write_fuzz_file("sound.snd", data, size)) return 0;
+    pc_reset(); // no script: the waits never end the process
     const uint32_t before = pc_clock_ms();
     kavel::play_file("sound.snd");
     const uint32_t took = pc_clock_ms() - before;

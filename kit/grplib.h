@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+// A screen coordinate computed in int, cut to the kit's 16 bits.
+inline int16_t s16(int v) {
+    return static_cast<int16_t>(v);
+}
+
 void set_video_mode(int16_t x);
 void box_fill(int16_t x, int16_t y, int16_t h, int16_t t, uint8_t color);
 void set_palette(const uint8_t* data);

@@ -8,15 +8,13 @@
 #include "kit/services.h"
 #include "kit/widgets.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <new>
 
 reco win[WIN_MAX];
-#ifdef TEGEL_VARIANT_DORNE
-uint16_t win_num = 0;
-#else
 int16_t win_num = 0;
-#endif
 
 namespace {
 
@@ -72,6 +70,15 @@ void close_window() {
     delete[] r.mem;
     r.mem = nullptr;
     show_mouse();
+}
+
+void drop_windows() {
+    for (reco& r : win) {
+        delete[] r.mem;
+        r = reco{};
+    }
+    std::fill(std::begin(refused), std::end(refused), 0u);
+    win_num = 0;
 }
 
 void eng_get(int16_t x, int16_t y, char* str, uint8_t color, std::size_t size) {

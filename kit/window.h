@@ -11,11 +11,7 @@ struct reco {
 
 constexpr int WIN_MAX = 5;
 extern reco win[WIN_MAX];
-#ifdef TEGEL_VARIANT_DORNE
-extern uint16_t win_num;
-#else
-extern int16_t win_num;
-#endif
+extern int16_t win_num; // open windows, 0 to WIN_MAX: the index of the next free record
 
 // Misuse (a sixth window, closing with none open, a failed allocation, an inverted rectangle,
 // a saved area above 32767 pixels) is refused and leaves the screen unchanged. A refused open
@@ -23,6 +19,10 @@ extern int16_t win_num;
 // nothing; a close_window with nothing to pair with does nothing at all.
 void open_window(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void close_window();
+
+// For in-process runs that end a program part-way (fuzz targets): forgets every open window
+// and refused open, freeing the saved areas and drawing nothing.
+void drop_windows();
 
 // Reads one line into str (size bytes including the terminating 0), echoing it at (x, y).
 // Keys beyond the buffer are ignored, apart from Backspace and Enter.

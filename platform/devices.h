@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // ---- Backend -------------------------------------------------------------------------------
@@ -30,13 +31,31 @@ struct Backend {
     virtual void shutdown() {}
 };
 
-// The backend chosen by TEGEL_PLATFORM (created on first use).
+// The backend, created on first use by make_backend.
 Backend& backend();
+
+// Creates the backend of this executable. Each executable links exactly one definition:
+// backend_sdl (the programs: TEGEL_PLATFORM=headless selects the script backend, otherwise a
+// window) or backend_headless (tests and fuzz targets: the script backend, never a window).
+std::unique_ptr<Backend> make_backend();
+
+// ---- Power-on state and ending, for in-process tests and fuzz targets ----------------------
+
+// Each device as the PC starts: text mode, a zero framebuffer and a black DAC; no mouse driver
+// reset yet, the pointer in the middle, no button down; an empty BIOS queue and the BIOS's
+// keyboard handler. pc_reset (platform/headless/headless.h) calls them all.
+void video_power_on();
+void mouse_power_on();
+void keyboard_power_on();
+
+// With a hook set, pc_exit flushes standard output and calls hook(status) instead of ending
+// the process; the hook must not return (it throws). nullptr ends the process again.
+void pc_exit_hook(void (*hook)(int status));
 
 // ---- Mouse ---------------------------------------------------------------------------------
 
 // Moves the pointer to driver units (x in half pixels), clamped to the ranges of services 7, 8.
-void mouse_host_move(int x, int y);
+void mouse_host_move(int64_t x, int64_t y);
 void mouse_host_buttons(uint16_t bits);
 void mouse_driver_pos(int& x, int& y);
 
@@ -81,3 +100,5 @@ void compose_argb(uint32_t* dst, int pitch);
 bool picture_changed();
 // Writes the composed picture as a 320x200 RGB PNG. Returns false on failure.
 bool write_screenshot_png(const std::string& path);
+// Writes 320x200 pixels of RGB (three bytes a pixel, row by row) as a PNG.
+bool write_rgb_png(const std::string& path, const uint8_t* rgb);

@@ -101,6 +101,14 @@ void key_host_up(const PcKey& key) {
     delivering = nullptr;
 }
 
+void keyboard_power_on() {
+    vector9 = pc_bios_keyboard_isr;
+    port60 = 0;
+    delivering = nullptr;
+    bios_queue.clear();
+    pending_second = -1;
+}
+
 bool key_handler_installed() {
     return vector9 != pc_bios_keyboard_isr;
 }

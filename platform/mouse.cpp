@@ -108,11 +108,20 @@ void pc_int33(MouseRegs& r) {
     }
 }
 
-void mouse_host_move(int x, int y) {
+void mouse_power_on() {
+    const uint32_t version = mouse.version;
+    mouse = MouseState{};
+    set_default_cursor();
+    mouse.version = version + 1; // the picture may look different
+}
+
+void mouse_host_move(int64_t x, int64_t y) {
+    // Clamped in 64 bits, so that a far-off host position stays on its side of the range.
+    x = std::clamp<int64_t>(x, mouse.min_x, mouse.max_x);
+    y = std::clamp<int64_t>(y, mouse.min_y, mouse.max_y);
     if (x == mouse.x && y == mouse.y) return;
-    mouse.x = x;
-    mouse.y = y;
-    clamp_position();
+    mouse.x = static_cast<int>(x);
+    mouse.y = static_cast<int>(y);
     mouse.version++;
 }
 

@@ -1,4 +1,4 @@
-// The composed picture as a PNG file (libpng); the browser build has its own.
+// The composed picture and test pictures as PNG files (libpng); the browser build has none.
 #include "platform/devices.h"
 #include "platform/pc.h"
 
@@ -16,6 +16,10 @@ bool write_screenshot_png(const std::string& path) {
         rgb[3 * i + 1] = static_cast<uint8_t>(argb[i] >> 8);
         rgb[3 * i + 2] = static_cast<uint8_t>(argb[i]);
     }
+    return write_rgb_png(path, rgb.data());
+}
+
+bool write_rgb_png(const std::string& path, const uint8_t* rgb) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -23,7 +27,7 @@ bool write_screenshot_png(const std::string& path) {
     image.height = SCREEN_H;
     image.format = PNG_FORMAT_RGB;
     const bool ok =
-        png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), SCREEN_W * 3, nullptr) != 0;
+        png_image_write_to_file(&image, path.c_str(), 0, rgb, SCREEN_W * 3, nullptr) != 0;
     png_image_free(&image);
     return ok;
 }

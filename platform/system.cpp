@@ -1,12 +1,8 @@
 // Speaker, timer, console and program exit, and the choice of backend.
 #include "platform/devices.h"
-#include "platform/headless/headless.h"
 #include "platform/pc.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/web/web_backend.h"
 #include "platform/web/web_host.h"
-#else
-#include "platform/sdl/sdl_backend.h"
 #endif
 
 #include <cstdio>
@@ -21,6 +17,7 @@ namespace {
 
 std::unique_ptr<Backend> chosen;
 bool shut_down = false;
+void (*exit_hook)(int) = nullptr;
 
 void shutdown_backend() {
     if (chosen && !shut_down) {
@@ -33,15 +30,7 @@ void shutdown_backend() {
 
 Backend& backend() {
     if (!chosen) {
-        const char* which = std::getenv("TEGEL_PLATFORM");
-        if (which && std::string(which) == "headless")
-            chosen = make_headless_backend();
-        else
-#ifdef __EMSCRIPTEN__
-            chosen = make_web_backend();
-#else
-            chosen = make_sdl_backend();
-#endif
+        chosen = make_backend();
         std::atexit(shutdown_backend);
     }
     return *chosen;
@@ -86,9 +75,14 @@ void pc_clrscr() {
     if (terminal) pc_cputs("\x1b[2J\x1b[H");
 }
 
+void pc_exit_hook(void (*hook)(int status)) {
+    exit_hook = hook;
+}
+
 void pc_exit(int status) {
     key_restore_bios(); // the BIOS's keyboard handling works again, however we end
     std::fflush(stdout);
+    if (exit_hook) exit_hook(status); // does not return
     shutdown_backend();
     std::exit(status);
 }

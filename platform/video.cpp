@@ -36,6 +36,13 @@ void pc_outp(uint16_t port, uint8_t value) {
     }
 }
 
+void video_power_on() {
+    video_mode = 3;
+    std::memset(pc_vram, 0, sizeof pc_vram);
+    std::memset(dac, 0, sizeof dac);
+    dac_index = 0;
+}
+
 const uint8_t* pc_dac() {
     return dac;
 }

@@ -5,14 +5,49 @@
 #include "platform/pc.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// The whole script file. Only an ordinary file is read: a folder would read as an empty script
+// and a FIFO or a device could block for ever.
+bool read_script(const char* path, std::string& text, std::string& error) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::string("cannot read the script: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        error = "the script is not an ordinary file";
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::string("cannot read the script: ") + std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return true;
+}
 
 class Headless;
 Headless* instance = nullptr;
@@ -23,12 +58,9 @@ class Headless final : public Backend {
         instance = this;
         if (const char* path = std::getenv("TEGEL_SCRIPT")) {
             script_name = path;
-            std::ifstream in(path, std::ios::binary);
-            if (!in) fatal("cannot read the script");
-            std::ostringstream text;
-            text << in.rdbuf();
-            std::string error;
-            if (!parse_script(text.str(), cmds, error)) fatal(error);
+            std::string text, error;
+            if (!read_script(path, text, error)) fatal(error);
+            if (!parse_script(text, cmds, error)) fatal(error);
         }
         if (const char* log = std::getenv("TEGEL_SPEAKER_LOG")) {
             speaker_log = std::fopen(log, "a");
@@ -49,6 +81,7 @@ class Headless final : public Backend {
         if (kind == Sync::KeyRead) need = Need::None; // a blocking read runs the script on
         if (need != Need::None) return;
 
+        if (pos >= cmds.size() && endless && kind != Sync::KeyRead) return;
         if (pos >= cmds.size() && (pass || kind == Sync::KeyRead)) {
             // Keys typed ahead are still the script's input: give the program passes to read
             // them, but not forever.
@@ -68,7 +101,8 @@ class Headless final : public Backend {
         if (hz == sounding) return;
         sounding = hz;
         if (speaker_log) {
-            std::fprintf(speaker_log, "%llu %u\n", now, static_cast<unsigned>(hz));
+            std::fprintf(speaker_log, "%llu %u\n", static_cast<unsigned long long>(now),
+                         static_cast<unsigned>(hz));
             std::fflush(speaker_log);
         }
     }
@@ -85,6 +119,20 @@ class Headless final : public Backend {
         cmds = std::move(parsed);
         pos = 0;
         need = Need::None;
+        endless = false;
+        passes_with_keys_left = 0;
+    }
+
+    void reset() {
+        cmds.clear();
+        pos = 0;
+        need = Need::None;
+        endless = true;
+        passes_left = 0;
+        passes_with_keys_left = 0;
+        now = clock_target = 0;
+        buttons = 0;
+        tone(0);
     }
 
   private:
@@ -102,7 +150,11 @@ class Headless final : public Backend {
             const ScriptCommand& c = cmds[pos++];
             switch (c.kind) {
             case ScriptCommand::Move:
-                mouse_host_move(2 * c.a, c.b);
+                // The driver sees 2X; doubled without overflow, the driver then clamps it.
+                mouse_host_move(c.a > INT64_MAX / 2   ? INT64_MAX
+                                : c.a < INT64_MIN / 2 ? INT64_MIN
+                                                      : 2 * c.a,
+                                c.b);
                 break;
             case ScriptCommand::Press:
                 buttons |= static_cast<uint16_t>(c.a);
@@ -135,7 +187,7 @@ class Headless final : public Backend {
             case ScriptCommand::Wait:
                 if (c.a > 0) {
                     need = Need::Clock;
-                    clock_target = now + static_cast<unsigned long long>(c.a);
+                    clock_target = now + static_cast<uint64_t>(c.a); // at most a day on
                     return;
                 }
                 break;
@@ -164,9 +216,10 @@ class Headless final : public Backend {
     std::vector<ScriptCommand> cmds;
     std::size_t pos = 0;
     Need need = Need::None;
-    int passes_left = 0;
+    bool endless = false; // no script: input points return at once (pc_reset)
+    int64_t passes_left = 0;
     int passes_with_keys_left = 0;
-    unsigned long long now = 0, clock_target = 0;
+    uint64_t now = 0, clock_target = 0;
     uint16_t buttons = 0;
     uint16_t sounding = 0;
     std::FILE* speaker_log = nullptr;
@@ -178,10 +231,30 @@ std::unique_ptr<Backend> make_headless_backend() {
     return std::make_unique<Headless>();
 }
 
-void headless_use_script(const std::string& text) {
+namespace {
+
+Headless& headless_instance() {
     if (!instance) {
-        setenv("TEGEL_PLATFORM", "headless", 0);
+        setenv("TEGEL_PLATFORM", "headless", 1);
         backend();
     }
-    if (instance) instance->use_script(text);
+    if (!instance) {
+        std::fputs("headless: another backend was chosen before\n", stderr);
+        std::abort();
+    }
+    return *instance;
+}
+
+} // namespace
+
+void pc_reset() {
+    Headless& h = headless_instance();
+    video_power_on();
+    mouse_power_on();
+    keyboard_power_on();
+    h.reset();
+}
+
+void headless_use_script(const std::string& text) {
+    headless_instance().use_script(text);
 }

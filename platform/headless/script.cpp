@@ -1,19 +1,18 @@
 #include "platform/headless/script.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <sstream>
 
 namespace {
 
-bool parse_int(const std::string& s, int& v) {
+bool parse_int(const std::string& s, int64_t& v) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    const long n = std::strtol(s.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || n < INT_MIN || n > INT_MAX) return false;
-    v = static_cast<int>(n);
+    const long long n = std::strtoll(s.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE) return false;
+    v = n;
     return true;
 }
 
@@ -97,6 +96,9 @@ bool parse_script(const std::string& source, std::vector<ScriptCommand>& out, st
         case ScriptCommand::Wait:
             if (!parse_int(w[1], c.a) || c.a < 0)
                 return fail("'" + w[0] + "' needs a count of 0 or more");
+            if (c.kind == ScriptCommand::Wait && c.a > SCRIPT_WAIT_MAX)
+                return fail("'wait' takes at most " + std::to_string(SCRIPT_WAIT_MAX) +
+                            " milliseconds (a day)");
             break;
         case ScriptCommand::Dump:
         case ScriptCommand::Shot:

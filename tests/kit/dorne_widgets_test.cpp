@@ -34,7 +34,7 @@ TEST_P(DornePanel, EightShadedRingsAroundAWhiteInside) {
         }
     box_win(static_cast<int16_t>(p.x1), static_cast<int16_t>(p.y1), static_cast<int16_t>(p.x2),
             static_cast<int16_t>(p.y2), static_cast<int16_t>(p.color));
-    EXPECT_TRUE(screen() == want) << p.x1 << "," << p.y1 << " colour " << p.color;
+    EXPECT_TRUE(screen_is(want)) << p.x1 << "," << p.y1 << " colour " << p.color;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,7 +57,7 @@ TEST_F(DorneWidgets, PanelLoopBoundIsSixteenBits) {
     for (int y = 18; y <= 42; y++)
         for (int x = 18; x <= 52; x++) at(want, x, y) = 15;
     box_win(10, 10, 60, 50, 32767);
-    EXPECT_TRUE(screen() == want);
+    EXPECT_TRUE(screen_is(want));
 }
 
 // The map editor's button: a two-pixel bevel, light top-left and grey bottom-right, no black.
@@ -86,7 +86,7 @@ TEST_F(DorneWidgets, IconButtonPixelForPixel) {
         const Screen want = dorne_icon(screen(), c[0], c[1], c[2]);
         draw_icon(static_cast<int16_t>(c[0]), static_cast<int16_t>(c[1]),
                   static_cast<int16_t>(c[2]));
-        EXPECT_TRUE(screen() == want) << c[2];
+        EXPECT_TRUE(screen_is(want)) << c[2];
         EXPECT_EQ(glyph_at(c[0] + 3, c[1] + 3, 0), c[2]);
     }
 }
@@ -94,7 +94,7 @@ TEST_F(DorneWidgets, IconButtonPixelForPixel) {
 TEST_F(DorneWidgets, IconWithAnIndexOutsideTheFontIsBlank) {
     const Screen want = dorne_icon(screen(), 50, 50, -1);
     draw_icon(50, 50, 44);
-    EXPECT_TRUE(screen() == want);
+    EXPECT_TRUE(screen_is(want));
 }
 
 } // namespace

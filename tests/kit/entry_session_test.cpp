@@ -1,5 +1,6 @@
 // Line entry as the user sees it between keys: the XOR cursor in the next cell, the echo, and
 // Backspace's fill, dumped while the entry waits for each key.
+#include "tests/support/screen_check.h"
 #include "tests/support/session.h"
 
 #include <gtest/gtest.h>
@@ -45,16 +46,6 @@ struct Model {
     }
 };
 
-// The first differing pixel, or "" when the dump matches.
-std::string mismatch(const Frame& f, const Bytes& want) {
-    if (!f.valid()) return "no dump";
-    for (std::size_t i = 0; i < want.size(); i++)
-        if (f.px[i] != want[i])
-            return "(" + std::to_string(i % 320) + ", " + std::to_string(i / 320) + ") is " +
-                   std::to_string(f.px[i]) + ", expected " + std::to_string(want[i]);
-    return "";
-}
-
 TEST(EntrySession, CursorEchoAndBackspaceBetweenKeys) {
     Session s;
     Model m;
@@ -71,18 +62,18 @@ TEST(EntrySession, CursorEchoAndBackspaceBetweenKeys) {
 
     Model w = m;
     w.cursor(X);
-    EXPECT_EQ(mismatch(s.frame("s0.dump"), w.px), "") << "waiting for the first key";
+    EXPECT_TRUE(same_screen(s.frame("s0.dump").px, w.px)) << "waiting for the first key";
 
     w = m;
     w.glyph(X, 0);
     w.cursor(X + 8);
-    EXPECT_EQ(mismatch(s.frame("s1.dump"), w.px), "") << "after a";
+    EXPECT_TRUE(same_screen(s.frame("s1.dump").px, w.px)) << "after a";
 
     w = m;
     w.glyph(X, 0);
     w.glyph(X + 8, 1);
     w.cursor(X + 16);
-    EXPECT_EQ(mismatch(s.frame("s2.dump"), w.px), "") << "after b";
+    EXPECT_TRUE(same_screen(s.frame("s2.dump").px, w.px)) << "after b";
 
     // The fill covers X+9..X+16: B's leftmost column stays, the cursor goes back over it.
     Model gone = m;
@@ -91,15 +82,15 @@ TEST(EntrySession, CursorEchoAndBackspaceBetweenKeys) {
     gone.fill(X + 16);
     w = gone;
     w.cursor(X + 8);
-    EXPECT_EQ(mismatch(s.frame("s3.dump"), w.px), "") << "after the first Backspace";
+    EXPECT_TRUE(same_screen(s.frame("s3.dump").px, w.px)) << "after the first Backspace";
 
     gone.fill(X + 8);
     w = gone;
     w.cursor(X);
-    EXPECT_EQ(mismatch(s.frame("s4.dump"), w.px), "") << "after the second Backspace";
+    EXPECT_TRUE(same_screen(s.frame("s4.dump").px, w.px)) << "after the second Backspace";
 
     // A third Backspace at the start changes nothing.
-    EXPECT_EQ(mismatch(s.frame("s5.dump"), w.px), "") << "after Backspace at the start";
+    EXPECT_TRUE(same_screen(s.frame("s5.dump").px, w.px)) << "after Backspace at the start";
 }
 
 } // namespace

@@ -31,12 +31,12 @@ TEST_P(GlyphMapping, CodeSelectsItsGlyphOrNothing) {
     const Screen before = screen();
     eng_putch(40, 30, static_cast<int8_t>(c.code), 12);
     if (c.glyph < 0) {
-        EXPECT_TRUE(screen() == before) << "code " << c.code;
+        EXPECT_TRUE(screen_is(before)) << "code " << c.code;
     } else {
         EXPECT_EQ(glyph_at(40, 30, 12), c.glyph) << "code " << c.code;
         Screen want = before;
         paint_glyph(want, 40, 30, c.glyph, 12);
-        EXPECT_TRUE(screen() == want) << "code " << c.code;
+        EXPECT_TRUE(screen_is(want)) << "code " << c.code;
     }
 }
 
@@ -58,11 +58,11 @@ TEST_F(FontTest, SpaceKeepsItsCellAndTextMerges) {
     Screen want = before;
     paint_glyph(want, 16, 40, 0, 3);
     paint_glyph(want, 32, 40, 1, 3);
-    EXPECT_TRUE(screen() == want);
+    EXPECT_TRUE(screen_is(want));
 
     eng_put(16, 40, "C", 3); // drawn over A: both glyphs' pixels remain
     paint_glyph(want, 16, 40, 2, 3);
-    EXPECT_TRUE(screen() == want);
+    EXPECT_TRUE(screen_is(want));
 }
 
 TEST_F(FontTest, GlyphBitsMapToColumnsLeftToRight) {
@@ -89,7 +89,7 @@ TEST_F(FontTest, TextOffTheScreenIsDropped) {
     eng_put(316, 196, "AB", 4); // only the parts of A on the screen
     Screen want = before;
     paint_glyph(want, 316, 196, 0, 4);
-    EXPECT_TRUE(screen() == want);
+    EXPECT_TRUE(screen_is(want));
 }
 
 class FontFile : public KitTest {

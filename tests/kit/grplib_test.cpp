@@ -42,7 +42,7 @@ TEST_P(BoxFill, FillsExactlyTheOnScreenPart) {
     const Screen want = filled(screen(), c.expect, 200);
     box_fill(static_cast<int16_t>(c.r.x), static_cast<int16_t>(c.r.y), static_cast<int16_t>(c.r.h),
              static_cast<int16_t>(c.r.t), 200);
-    EXPECT_TRUE(screen() == want) << c.what;
+    EXPECT_TRUE(screen_is(want)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +68,7 @@ TEST_F(GrplibTest, PutPixelDropsPixelsOffTheScreen) {
         put_pixel(p[0], p[1], 0);
         xor_put_pixel(p[0], p[1], 0xFF);
     }
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
 
     put_pixel(319, 199, 0);
     EXPECT_EQ(pc_vram[63999], 0);
@@ -92,7 +92,7 @@ TEST_P(DrawBox, OutlineIsExactlyTheBorder) {
             if (on_outline(x, y, r)) at(want, x, y) = 9;
     draw_box(static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), static_cast<int16_t>(r.h),
              static_cast<int16_t>(r.t), 9);
-    EXPECT_TRUE(screen() == want) << GetParam().what;
+    EXPECT_TRUE(screen_is(want)) << GetParam().what;
 }
 
 TEST_P(DrawBox, XorOutlineKeepsCornersAndRestoresWhenRepeated) {
@@ -109,10 +109,10 @@ TEST_P(DrawBox, XorOutlineKeepsCornersAndRestoresWhenRepeated) {
     const auto h = static_cast<int16_t>(r.h), t = static_cast<int16_t>(r.t);
     xor_draw_box(x, y, h, t, 0x55);
     if (r.x < r.h && r.y < r.t) {
-        EXPECT_TRUE(screen() == want) << GetParam().what;
+        EXPECT_TRUE(screen_is(want)) << GetParam().what;
     }
     xor_draw_box(x, y, h, t, 0x55);
-    EXPECT_TRUE(screen() == before) << GetParam().what;
+    EXPECT_TRUE(screen_is(before)) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DrawBox,
@@ -126,14 +126,14 @@ TEST_F(GrplibTest, OutlineAlongAnInvertedAxisDrawsNothingThere) {
     fill_pattern();
     const Screen before = screen();
     draw_box(6, 8, 2, 3, 9); // inverted both ways: neither loop runs
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
 
     // Columns inverted only: the row loop draws nothing, the column loop still draws its two
     // columns (x and h) down the rows.
     Screen want = before;
     for (int y = 3; y <= 8; y++) at(want, 6, y) = at(want, 2, y) = 9;
     draw_box(6, 3, 2, 8, 9);
-    EXPECT_TRUE(screen() == want);
+    EXPECT_TRUE(screen_is(want));
 }
 
 // One row: each column is toggled twice by the row loop (top and bottom are the same row), the
@@ -144,7 +144,7 @@ TEST_F(GrplibTest, XorOutlineOfOneRowTogglesOnlyItsEnds) {
     at(want, 2, 3) ^= 0x55;
     at(want, 10, 3) ^= 0x55;
     xor_draw_box(2, 3, 10, 3, 0x55);
-    EXPECT_TRUE(screen() == want);
+    EXPECT_TRUE(screen_is(want));
 }
 
 TEST_F(GrplibTest, LinesIncludeBothEndsAndBackwardLinesDrawNothing) {
@@ -156,24 +156,24 @@ TEST_F(GrplibTest, LinesIncludeBothEndsAndBackwardLinesDrawNothing) {
     xor_line_y(0, 5, 4, 9);
     line_x(32760, 0, 32767, 9); // an end of 32767 still stops
     line_y(0, 32760, 32767, 9);
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
 
     Screen want = before;
     for (int x = 3; x <= 8; x++) at(want, x, 7) = 9;
     for (int y = 10; y <= 12; y++) at(want, 20, y) = 9;
     line_x(3, 7, 8, 9);
     line_y(20, 10, 12, 9);
-    EXPECT_TRUE(screen() == want);
+    EXPECT_TRUE(screen_is(want));
 
     line_x(-5, 199, 400, 1); // clipped at both ends
     for (int x = 0; x < SCREEN_W; x++) at(want, x, 199) = 1;
-    EXPECT_TRUE(screen() == want);
+    EXPECT_TRUE(screen_is(want));
 
     xor_line_x(1, 50, 300, 0x33);
     xor_line_y(60, 0, 199, 0x33);
     xor_line_x(1, 50, 300, 0x33);
     xor_line_y(60, 0, 199, 0x33);
-    EXPECT_TRUE(screen() == want);
+    EXPECT_TRUE(screen_is(want));
 }
 
 TEST_F(GrplibTest, SetPaletteProgramsAllEntriesFromIndexZero) {

@@ -35,13 +35,13 @@ TEST_F(ImageTest, GetThenPutRestoresAndCopiesElsewhereExactly) {
     std::vector<uint8_t> block(157 * 43);
     get_image(25, 80, 181, 122, block.data());
     put_image(25, 80, 181, 122, block.data());
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
 
     put_image(100, 150, 256, 192, block.data());
     Screen want = before;
     for (int r = 0; r < 43; r++)
         for (int c = 0; c < 157; c++) at(want, 100 + c, 150 + r) = at(want, 25 + c, 80 + r);
-    EXPECT_TRUE(screen() == want);
+    EXPECT_TRUE(screen_is(want));
 }
 
 struct ClipCase {
@@ -78,7 +78,7 @@ TEST_P(ImageClip, OnlyOnScreenPixelsAreCopied) {
         }
     put_image(static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), static_cast<int16_t>(c.h),
               static_cast<int16_t>(c.t), block.data());
-    EXPECT_TRUE(screen() == want) << c.what;
+    EXPECT_TRUE(screen_is(want)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImageClip,
@@ -97,7 +97,7 @@ TEST_F(ImageTest, InvertedRectangleCopiesNothing) {
     for (uint8_t b : block) ASSERT_EQ(b, 0xEE);
     put_image(20, 10, 10, 20, block.data());
     put_image(10, 20, 20, 10, block.data());
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
 }
 
 } // namespace

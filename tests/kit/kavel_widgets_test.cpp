@@ -37,7 +37,7 @@ TEST_P(KavelPanel, RaisedPanel) {
         }
     box_win(static_cast<int16_t>(p.x1), static_cast<int16_t>(p.y1), static_cast<int16_t>(p.x2),
             static_cast<int16_t>(p.y2), 77);
-    EXPECT_TRUE(screen() == want) << p.x1 << "," << p.y1 << "-" << p.x2 << "," << p.y2;
+    EXPECT_TRUE(screen_is(want)) << p.x1 << "," << p.y1 << "-" << p.x2 << "," << p.y2;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KavelPanel,
@@ -78,7 +78,7 @@ TEST_F(KavelWidgets, IconButtonPixelForPixel) {
         const Screen want = kavel_icon(screen(), c[0], c[1], c[2]);
         draw_icon(static_cast<int16_t>(c[0]), static_cast<int16_t>(c[1]),
                   static_cast<int16_t>(c[2]));
-        EXPECT_TRUE(screen() == want) << c[2];
+        EXPECT_TRUE(screen_is(want)) << c[2];
         EXPECT_EQ(glyph_at(c[0] + 3, c[1] + 3, 0), c[2]);
     }
 }
@@ -88,7 +88,7 @@ TEST_F(KavelWidgets, IconWithAnIndexOutsideTheFontIsBlank) {
         fill_pattern();
         const Screen want = kavel_icon(screen(), 50, 50, -1);
         draw_icon(50, 50, ch);
-        EXPECT_TRUE(screen() == want) << ch;
+        EXPECT_TRUE(screen_is(want)) << ch;
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(KavelWidgets, ColourSwatch) {
             }
         color_box(static_cast<int16_t>(c[0]), static_cast<int16_t>(c[1]),
                   static_cast<int16_t>(c[2]), static_cast<int16_t>(c[3]), 123);
-        EXPECT_TRUE(screen() == want) << c[0] << "," << c[1];
+        EXPECT_TRUE(screen_is(want)) << c[0] << "," << c[1];
     }
 }
 

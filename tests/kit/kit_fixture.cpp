@@ -4,53 +4,36 @@
 #include "kit/grplib.h"
 #include "kit/moulib.h"
 #include "platform/devices.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "tests/support/screen_check.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
-void ensure_platform() {
-    static const bool ready = [] {
-        // Mouse polls are input points of the script; a long run of passes keeps the backend
-        // from ending the process while the tests poll.
-        const fs::path script =
-            fs::temp_directory_path() / ("tegel-kit-" + std::to_string(getpid()) + ".txt");
-        {
-            std::ofstream out(script);
-            out << "passes 100000000\n";
-        }
-        setenv("TEGEL_PLATFORM", "headless", 1);
-        setenv("TEGEL_SCRIPT", script.c_str(), 1);
-        unsetenv("TEGEL_NO_MOUSE");
-        backend(); // reads the script now; the file is not needed afterwards
-        fs::remove(script);
-        return true;
-    }();
-    (void)ready;
-}
-
 void KitTest::SetUp() {
-    ensure_platform();
-    while (key_queued()) pc_getch(); // nothing left over from an earlier test
+    unsetenv("TEGEL_NO_MOUSE");
+    pc_reset(); // nothing left over from an earlier test
     set_video_mode(0x13);
     ASSERT_EQ(init_mouse(), 1);
     std::memset(EF, 0, sizeof EF);
 }
 
 void KitTest::TearDown() {
-    // A test that queued more keys than it read would hand them to the next one.
+    // A test that queued more keys than it read did not test what it meant to.
     EXPECT_FALSE(key_queued());
-    while (key_queued()) pc_getch();
 }
 
 Screen screen() {
     return Screen(pc_vram, pc_vram + SCREEN_BYTES);
+}
+
+::testing::AssertionResult screen_is(const Screen& want) {
+    return same_screen(screen(), want, pc_dac());
 }
 
 void fill_pattern() {

@@ -11,10 +11,6 @@
 
 using Screen = std::vector<uint8_t>;
 
-// Selects the headless backend with a script that allows a great many mouse polls, and makes
-// the backend exist, before the first test touches the platform.
-void ensure_platform();
-
 class KitTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -23,6 +19,8 @@ class KitTest : public ::testing::Test {
 
 // The framebuffer as it is now, and a pattern where neighbouring pixels differ.
 Screen screen();
+// Whether the framebuffer is want; a failure says where it differs (see same_screen).
+::testing::AssertionResult screen_is(const Screen& want);
 void fill_pattern();
 uint8_t pixel(int x, int y);
 uint8_t& at(Screen& s, int x, int y);

@@ -59,7 +59,7 @@ TEST_P(LineEntry, StoresAndEchoes) {
         EXPECT_EQ(static_cast<uint8_t>(buf[i]), c.stored[i]) << c.what << " byte " << i;
     for (std::size_t i = c.size; i < buf.size(); i++)
         ASSERT_EQ(buf[i], '\x7F') << c.what << " byte " << i;
-    EXPECT_TRUE(screen() == want) << c.what;
+    EXPECT_TRUE(screen_is(want)) << c.what;
 }
 
 constexpr int A = 0, B = 1, C = 2, E = 4, H = 7;
@@ -127,7 +127,7 @@ TEST_F(LineEntry, SizeZeroReadsNothing) {
     eng_get(X, Y, buf, INK, 0);
     EXPECT_EQ(buf[0], 'x');
     EXPECT_EQ(buf[1], 'y');
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
     ASSERT_TRUE(key_queued());
     EXPECT_EQ(pc_getch(), 'q');
 }
@@ -144,7 +144,7 @@ TEST_F(LineEntry, EntryAtTheScreenEdgeStaysOnTheScreen) {
     press_all({"a", "b", "BACKSPACE", "ENTER"});
     eng_get(304, 196, buf, INK, sizeof buf);
     EXPECT_STREQ(buf, "A");
-    EXPECT_TRUE(screen() == want);
+    EXPECT_TRUE(screen_is(want));
 }
 
 } // namespace

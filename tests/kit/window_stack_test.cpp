@@ -58,13 +58,13 @@ TEST_F(WindowTest, OpenSavesDrawsThePanelAndCloseRestoresExactly) {
         for (int c = 0; c < 157; c++)
             ASSERT_EQ(win[0].mem[r * 157 + c],
                       before[static_cast<std::size_t>((80 + r) * 320 + 25 + c)]);
-    EXPECT_TRUE(screen() == panel);
+    EXPECT_TRUE(screen_is(panel));
     EXPECT_FALSE(cursor_shown());
 
     box_fill(30, 85, 170, 110, 3); // whatever is drawn inside goes
     close_window();
     EXPECT_EQ(win_num, 0);
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
     EXPECT_TRUE(cursor_shown());
 }
 
@@ -75,10 +75,10 @@ TEST_F(WindowTest, NestedWindowsCloseInReverse) {
     open_window(50, 40, 200, 90);
     EXPECT_EQ(win_num, 2);
     close_window();
-    EXPECT_TRUE(screen() == one);
+    EXPECT_TRUE(screen_is(one));
     EXPECT_FALSE(cursor_shown());
     close_window();
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
     EXPECT_TRUE(cursor_shown());
 }
 
@@ -87,7 +87,7 @@ TEST_F(WindowTest, WindowOverTheScreenEdgeRestores) {
     open_window(300, 190, 340, 210);
     EXPECT_EQ(win_num, 1);
     close_window();
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
 }
 
 TEST_F(WindowTest, CallersHideKeepsTheCursorHiddenAfterClose) {
@@ -116,11 +116,11 @@ TEST_P(RefusedOpen, WritesNothingAndKeepsTheBracketBalanced) {
                 static_cast<int16_t>(c.y2));
     fail_nothrow_new = false;
     EXPECT_EQ(win_num, 0) << c.what;
-    EXPECT_TRUE(screen() == before) << c.what;
+    EXPECT_TRUE(screen_is(before)) << c.what;
     EXPECT_FALSE(cursor_shown()) << c.what;
     close_window();
     EXPECT_EQ(win_num, 0) << c.what;
-    EXPECT_TRUE(screen() == before) << c.what;
+    EXPECT_TRUE(screen_is(before)) << c.what;
     EXPECT_TRUE(cursor_shown()) << c.what;
 }
 
@@ -138,7 +138,7 @@ TEST_F(WindowTest, LargestAllowedWindowOpens) {
     open_window(0, 0, 181, 179); // 182 * 180 = 32760 pixels
     EXPECT_EQ(win_num, 1);
     close_window();
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
 }
 
 TEST_F(WindowTest, SixthWindowIsRefusedAndItsCloseClosesNothing) {
@@ -155,18 +155,18 @@ TEST_F(WindowTest, SixthWindowIsRefusedAndItsCloseClosesNothing) {
 
     open_window(0, 0, 50, 50);
     EXPECT_EQ(win_num, 5);
-    EXPECT_TRUE(screen() == five);
+    EXPECT_TRUE(screen_is(five));
     EXPECT_EQ(win[4].mem, top.mem);
     close_window(); // pairs with the refused open
     EXPECT_EQ(win_num, 5);
-    EXPECT_TRUE(screen() == five);
+    EXPECT_TRUE(screen_is(five));
 
     for (int i = 4; i >= 0; i--) {
         close_window();
-        EXPECT_TRUE(screen() == under[static_cast<std::size_t>(i)]) << i;
+        EXPECT_TRUE(screen_is(under[static_cast<std::size_t>(i)])) << i;
         EXPECT_EQ(cursor_shown(), i == 0) << i;
     }
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
 }
 
 TEST_F(WindowTest, RefusedOpenBetweenRealOnesPairsWithItsOwnClose) {
@@ -176,12 +176,12 @@ TEST_F(WindowTest, RefusedOpenBetweenRealOnesPairsWithItsOwnClose) {
     open_window(60, 10, 20, 60); // refused
     open_window(50, 40, 200, 90);
     close_window(); // the last real window
-    EXPECT_TRUE(screen() == one);
+    EXPECT_TRUE(screen_is(one));
     close_window(); // the refused one: nothing to put back
-    EXPECT_TRUE(screen() == one);
+    EXPECT_TRUE(screen_is(one));
     EXPECT_EQ(win_num, 1);
     close_window();
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
     EXPECT_TRUE(cursor_shown());
 }
 
@@ -190,7 +190,7 @@ TEST_F(WindowTest, CloseWithNoneOpenChangesNothing) {
     hidd_mouse();
     close_window(); // must not show the cursor the caller hid
     EXPECT_EQ(win_num, 0);
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_is(before));
     EXPECT_FALSE(cursor_shown());
     show_mouse();
     EXPECT_TRUE(cursor_shown());

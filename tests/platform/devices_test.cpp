@@ -25,7 +25,7 @@ MouseRegs call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
 class Devices : public ::testing::Test {
   protected:
     void SetUp() override {
-        headless_use_script("passes 1000000000\n"); // polls never run out here
+        pc_reset();
         call(0);
         call(7, 0, 0, 638);
         call(8, 0, 0, 199);
@@ -229,6 +229,62 @@ TEST_F(Devices, HandlerReplacesTheBiosUntilPutBack) {
     EXPECT_FALSE(key_handler_installed());
     key_host_down(a);
     EXPECT_EQ(pc_getch(), 'a');
+}
+
+// pc_reset leaves nothing of a run behind: an extended key half read, a key queued, an
+// installed handler, a palette, the mode and the pointer all go back to how the PC starts,
+// and polls, key tests and waits go on without a script.
+TEST_F(Devices, ResetGivesThePowerOnStateAndInputPointsNeverEnd) {
+    PcKey f1, a;
+    pc_key_from_name("F1", f1);
+    pc_key_from_name("a", a);
+    key_host_down(f1);
+    key_host_down(a);
+    ASSERT_EQ(pc_getch(), 0); // the second code of F1 is pending now
+    pc_setvect9(record_byte);
+    pc_outp(0x3C8, 1);
+    pc_outp(0x3C9, 63);
+    pc_vram[100] = 7;
+    call(4, 0, 10, 10);
+    call(1);
+    pc_delay(500);
+
+    pc_reset();
+    EXPECT_FALSE(key_queued());
+    EXPECT_FALSE(key_handler_installed());
+    EXPECT_EQ(pc_video_mode(), 3);
+    EXPECT_EQ(pc_vram[100], 0);
+    EXPECT_EQ(pc_dac()[3], 0);
+    EXPECT_EQ(pc_clock_ms(), 0u);
+    for (int i = 0; i < 100000; i++) call(3); // no script: the polls never run out
+    EXPECT_FALSE(pc_kbhit());
+    pc_delay(100);
+    EXPECT_EQ(pc_clock_ms(), 100u);
+    const MouseRegs r = call(3);
+    EXPECT_EQ(r.cx, 320); // the middle, no button down
+    EXPECT_EQ(r.dx, 100);
+    EXPECT_EQ(r.bx, 0);
+}
+
+struct Ended {
+    int status;
+};
+
+// In-process runs (the fuzz targets) end where the program would end, and go on afterwards.
+TEST_F(Devices, ExitHookEndsARunWithoutEndingTheProcess) {
+    headless_use_script("move 10 10\n");
+    pc_exit_hook([](int status) { throw Ended{status}; });
+    int status = -1, seen_x = -1;
+    try {
+        for (;;) seen_x = call(3).cx; // the second poll finds the script used up
+    } catch (const Ended& e) {
+        status = e.status;
+    }
+    pc_exit_hook(nullptr);
+    EXPECT_EQ(status, 86);
+    EXPECT_EQ(seen_x, 20) << "the script's move was seen before the end";
+    pc_reset(); // and the next run starts afresh
+    EXPECT_EQ(call(3).cx, 320);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -73,6 +74,30 @@ TEST_F(Files, OpenRefusesWhatIsNoOrdinaryFile) {
     EXPECT_EQ(dos_open_read("missing"), nullptr);
     EXPECT_EQ(dos_open_read(""), nullptr);
     EXPECT_EQ(dos_open_read("nofolder/x"), nullptr);
+}
+
+TEST_F(Files, ReadTakesUpToTheLimitAndClosesTheStream) {
+    const std::string big(200000, 'x'); // more than one piece of the read
+    put("Big.Bin", big + "tail");
+    std::vector<uint8_t> out;
+    std::FILE* stream = nullptr; // the file while it is open
+    ASSERT_TRUE(dos_read_file("BIG.BIN", 200002, out, stream));
+    EXPECT_EQ(stream, nullptr);
+    EXPECT_EQ(std::string(out.begin(), out.end()), big + "ta");
+    ASSERT_TRUE(dos_read_file("big.bin", 1u << 30, out));
+    EXPECT_EQ(out.size(), big.size() + 4) << "a short file gives what it holds";
+    put("empty", "");
+    ASSERT_TRUE(dos_read_file("EMPTY", 10, out));
+    EXPECT_TRUE(out.empty());
+    ASSERT_TRUE(dos_read_file("big.bin", 0, out));
+    EXPECT_TRUE(out.empty());
+
+    out = {7};
+    fs::create_directory("folder");
+    EXPECT_FALSE(dos_read_file("FOLDER", 10, out));
+    EXPECT_FALSE(dos_read_file("missing", 10, out, stream));
+    EXPECT_EQ(stream, nullptr);
+    EXPECT_EQ(out, std::vector<uint8_t>{7}) << "a failed read leaves out alone";
 }
 
 TEST_F(Files, SearchFindsOrdinaryFilesInAStableOrder) {

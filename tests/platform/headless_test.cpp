@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,6 +46,39 @@ TEST(Headless, PointerIsClampedToTheDriverRanges) {
     EXPECT_TRUE(has_line(r.out, "pass 2 0 0 0")) << r.out;
 }
 
+// Far-off positions clamp like the driver: each stays on its own side, whatever 2X would be.
+TEST(Headless, FarPointerPositionsClampToTheirOwnEdge) {
+    Session s;
+    const RunResult r = s.run(probe,
+                              "move 1073741824 5\npasses 1\n"  // 2X past 32 bits
+                              "move -1073741825 6\npasses 1\n" // and below
+                              "move 9223372036854775807 -9223372036854775808\npasses 1\n"
+                              "move -9223372036854775808 9223372036854775807\npasses 1\nkey ESC\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has_line(r.out, "pass 1 319 5 0")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "pass 2 0 6 0")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "pass 3 319 0 0")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "pass 4 0 199 0")) << r.out;
+}
+
+// A script that is not an ordinary file is refused before the program runs: a folder would
+// be an empty script, a FIFO would block for ever.
+TEST(Headless, ScriptThatIsNoOrdinaryFileIsRefused) {
+    Session s;
+    std::filesystem::create_directory(s.path("folder"));
+    ASSERT_EQ(mkfifo(s.path("fifo").c_str(), 0600), 0);
+    for (const char* name : {"folder", "fifo"}) {
+        const RunResult r = s.run(probe, "", {}, {{"TEGEL_SCRIPT", s.path(name).string()}}, 20);
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_NE(r.err.find("the script is not an ordinary file"), std::string::npos)
+            << name << ": " << r.err;
+        EXPECT_EQ(r.out.find("pass"), std::string::npos) << "the program must not run";
+    }
+    const RunResult r = s.run(probe, "", {}, {{"TEGEL_SCRIPT", s.path("missing").string()}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot read the script"), std::string::npos) << r.err;
+}
+
 TEST(Headless, BadScriptIsRefusedWithItsLineNumber) {
     struct Case {
         const char* script;
@@ -54,6 +90,7 @@ TEST(Headless, BadScriptIsRefusedWithItsLineNumber) {
         {"press thumb\n", ":1: unknown button 'thumb'"},
         {"passes -1\n", ":1: 'passes' needs a count"},
         {"wait x\n", ":1: 'wait' needs a count"},
+        {"wait 86400001\n", ":1: 'wait' takes at most 86400000 milliseconds (a day)"},
     };
     for (const Case& c : cases) {
         Session s;

@@ -26,14 +26,36 @@ TEST(Script, CommandsCommentsAndBlankLines) {
 }
 
 TEST(Script, ErrorsNameTheLine) {
-    const char* bad[] = {"move 1 2 3",         "type", "key", "down LEFTISH", "wait 1e3",
-                         "passes 99999999999", "shot"};
+    const char* bad[] = {"move 1 2 3",
+                         "type",
+                         "key",
+                         "down LEFTISH",
+                         "wait 1e3",
+                         "wait 86400001", // more than a day
+                         "wait 9223372036854775807",
+                         "passes 9223372036854775808", // past 64 bits
+                         "move 99999999999999999999 0",
+                         "move 0 -9223372036854775809",
+                         "shot"};
     for (const char* line : bad) {
         std::vector<ScriptCommand> cmds;
         std::string error;
         EXPECT_FALSE(parse_script(std::string("move 0 0\n") + line + "\n", cmds, error)) << line;
         EXPECT_EQ(error.rfind("2: ", 0), 0u) << error;
     }
+}
+
+TEST(Script, NumbersAreSixtyFourBit) {
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(parse_script("move 9223372036854775807 -9223372036854775808\n"
+                             "passes 99999999999\nwait 86400000\n",
+                             cmds, error))
+        << error;
+    EXPECT_EQ(cmds[0].a, INT64_MAX);
+    EXPECT_EQ(cmds[0].b, INT64_MIN);
+    EXPECT_EQ(cmds[1].a, 99999999999);
+    EXPECT_EQ(cmds[2].a, SCRIPT_WAIT_MAX);
 }
 
 } // namespace

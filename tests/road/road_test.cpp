@@ -4,10 +4,10 @@
 // and scrolls the run under its hero. The palettes differ between the programs, so every
 // screen check compares palette indices.
 #include "tests/road/road.h"
+#include "tests/support/screen_check.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,21 +45,13 @@ struct World {
     }
 };
 
-// "" when the window (6, 10)-(261, 161) of f shows the world at xpos with hero frame k, else
-// the first difference and how many pixels differ.
-std::string window_mismatch(const Frame& f, const World& w, int xpos, int k) {
-    int bad = 0;
-    std::ostringstream first;
+// f with the window (6, 10)-(261, 161) as it shows the world at xpos with hero frame k.
+Bytes window_model(const Frame& f, const World& w, int xpos, int k) {
+    Bytes want = f.px;
     for (int y = 10; y <= 161; y++)
-        for (int x = 6; x <= 261; x++) {
-            const uint8_t want = w.at(x, y, xpos, k);
-            if (f.at(x, y) == want) continue;
-            if (bad++ == 0)
-                first << "(" << x << ", " << y << ") is " << int{f.at(x, y)} << ", expected "
-                      << int{want};
-        }
-    if (bad == 0) return "";
-    return first.str() + "; " + std::to_string(bad) + " pixels differ";
+        for (int x = 6; x <= 261; x++)
+            want[static_cast<std::size_t>(y) * 320 + x] = w.at(x, y, xpos, k);
+    return want;
 }
 
 class Road : public ::testing::Test {
@@ -172,7 +164,7 @@ TEST_F(Road, VelkorShowsTheRunAndScrollsItUnderTheHero) {
     for (int n = 0; n <= FRAMES; n++) {
         const Frame f = s->frame("v" + std::to_string(n) + ".dump");
         ASSERT_TRUE(f.valid()) << "frame " << n;
-        EXPECT_EQ(window_mismatch(f, w, n, n % 7), "") << "frame " << n;
+        EXPECT_TRUE(same_screen(f.px, window_model(f, w, n, n % 7))) << "frame " << n;
         // Map row 12 is view row 7; the run's first cell, map column 3, moves 16 pixels left
         // with every frame. Where the hero does not cover it, it shows the motif.
         const int x0 = 6 + 16 * (RUN_FIRST - n), y0 = 14 + 16 * (RUN_ROW - 5);

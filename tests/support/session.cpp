@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #ifndef MKDATA_PATH
-#define MKDATA_PATH ""
+#error "MKDATA_PATH names the mkdata executable"
 #endif
 
 namespace fs = std::filesystem;
@@ -64,7 +64,6 @@ bool Session::exists(const std::string& name) const {
 
 void Session::add_default_data() const {
     const std::string tool = MKDATA_PATH;
-    if (tool.empty()) throw std::runtime_error("this test was built without MKDATA_PATH");
     const std::string cmd = "'" + tool + "' '" + folder.string() + "' >/dev/null";
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("mkdata failed");
 }

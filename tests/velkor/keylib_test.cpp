@@ -1,9 +1,9 @@
 // The keyboard handler fed through the platform's keyboard controller, one set 1 byte at a
 // time, exactly as the backends feed it.
-#include "tests/velkor/in_process.h"
 #include "velkor/keylib.h"
 
 #include "platform/devices.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +24,6 @@ void feed(uint8_t b) {
         key_host_up(key);
 }
 
-void drain_bios_queue() {
-    while (key_queued()) pc_getch();
-}
-
 struct KeyCase {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -43,8 +39,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 class KeyHandler : public ::testing::TestWithParam<KeyCase> {
   protected:
     void SetUp() override {
-        use_headless_platform();
-        drain_bios_queue();
+        pc_reset();
         velkor::press_key = 0;
         velkor::setting_interrupt();
     }
@@ -89,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(KeyHandlerLife, KeyHeldAtInstallationCountsFromItsNextRepeat) {
-    use_headless_platform();
+    pc_reset();
     velkor::press_key = 0;
     velkor::setting_interrupt();
     feed(0x4D);
@@ -113,7 +108,7 @@ void previous_handler() {
 }
 
 TEST(KeyHandlerLife, RestorePutsBackThePreviousHandler) {
-    use_headless_platform();
+    pc_reset();
     pc_setvect9(previous_handler);
     velkor::setting_interrupt();
     EXPECT_EQ(pc_getvect9(), &velkor::keyboard);
@@ -131,8 +126,7 @@ TEST(KeyHandlerLife, RestorePutsBackThePreviousHandler) {
 }
 
 TEST(KeyHandlerLife, BiosQueueWorksAgainAfterRestore) {
-    use_headless_platform();
-    drain_bios_queue();
+    pc_reset();
     velkor::setting_interrupt();
     PcKey a;
     ASSERT_TRUE(pc_key_from_name("a", a));

@@ -1,6 +1,5 @@
 // The world view drawn into the off-screen page from tile and map bytes, including headers
 // whose sizes do not fit their stores.
-#include "tests/velkor/in_process.h"
 #include "tests/velkor/velkor_fixture.h"
 #include "velkor/keylib.h"
 #include "velkor/pages.h"
@@ -8,6 +7,7 @@
 #include "velkor/world.h"
 
 #include "platform/devices.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
 
 #include <gtest/gtest.h>
@@ -222,7 +222,7 @@ TEST(MapBytes, CellsPastTheStoreLimitShowBackground) {
 
 // A missing fixed file ends start-up with the keyboard handling of before in place again.
 TEST(VelkorStartUp, MissingFileRemovesTheHandler) {
-    use_headless_platform();
+    pc_reset();
     Session session;
     vfix::write_world(session);
     std::filesystem::remove(session.path("tree.map"));
