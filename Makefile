@@ -1,9 +1,13 @@
 # The two set-up commands of the README, and a few more. Each installs what is missing first.
 JOBS ?= $(shell nproc)
-DEMO := build/demo
+# Where the programs are built and where the demo folder is; both may be given on the command line.
+BUILD ?= build/release
+DEMO ?= build/demo
+BIN = $(abspath $(BUILD))
+PREFIX ?= /usr/local
 
-.PHONY: deps demo run run-dorne run-velkor build test test-asan fuzz bench format format-check \
-	web serve-web
+.PHONY: deps demo demo-reset run run-dorne run-velkor build install test test-asan fuzz bench \
+	format format-check web serve-web
 
 deps:
 	@./scripts/install-deps
@@ -12,18 +16,26 @@ build: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-# Writes the default data into build/demo and starts the tile editor there.
+# Writes the default data files that are missing from build/demo; what the user saved there
+# stays. demo-reset writes them all anew.
 demo: build
-	./build/release/tools/mkdata $(DEMO)
+	$(BIN)/tools/mkdata $(DEMO)
+
+demo-reset: build
+	$(BIN)/tools/mkdata --force $(DEMO)
 
 run: demo
-	cd $(DEMO) && ../release/kavel/kavel
+	cd $(DEMO) && $(BIN)/kavel/kavel
 
 run-dorne: demo
-	cd $(DEMO) && ../release/dorne/dorne
+	cd $(DEMO) && $(BIN)/dorne/dorne
 
 run-velkor: demo
-	cd $(DEMO) && ../release/velkor/velkor
+	cd $(DEMO) && $(BIN)/velkor/velkor
+
+# The programs, mkdata, desktop entries and icons under PREFIX (default /usr/local).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: deps
 	cmake --preset debug >/dev/null
@@ -37,7 +49,9 @@ test-asan: deps
 
 # The suite in a web page (emscripten): build/web holds the page and the programs' modules.
 web: deps
-	cmake --preset web >/dev/null
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target mkdata
+	cmake --preset web -DTEGEL_MKDATA=$(abspath build/release/tools/mkdata) >/dev/null
 	cmake --build --preset web -j $(JOBS)
 
 serve-web: web

@@ -28,7 +28,7 @@ start_xvfb "$work" >/dev/null || { echo "Xvfb did not start" >&2; cat "$work/xvf
 
 (cd "$work" && exec env -u TEGEL_PLATFORM TEGEL_SCALE=2 "$program" >"$work/out" 2>"$work/err") &
 prog_pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name '^Tegel$' >/dev/null ||
+timeout 20 xdotool search --sync --onlyvisible --name '^[A-Z]* - ' >/dev/null ||
   { echo "no window appeared" >&2; cat "$work/err" >&2; exit 1; }
 sleep 2 # start-up (renderer, first frames) is not idle time
 

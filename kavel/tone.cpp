@@ -11,7 +11,8 @@ namespace kavel {
 
 void play_file(const char* str) {
     std::vector<uint8_t> b;
-    if (!dos_read_file(str, formats::TONE_FILE_BYTES, b, file)) return;
+    // A sound effect, not a file action to report.
+    if (!dos_read_quiet(str, formats::TONE_FILE_BYTES, b, file)) return;
     const formats::ToneFile tone = formats::decode_tone_file(b.data(), b.size());
     for (int i = 0; i < formats::TONE_STEPS; i++) {
         pc_sound(formats::tone_hz(tone, i));

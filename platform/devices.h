@@ -29,7 +29,24 @@ struct Backend {
     virtual void tone(uint16_t hz) = 0;
     // Called once when the program ends, however it ends.
     virtual void shutdown() {}
+    // A line about a file action, already on standard error, for the viewer (the SDL backend
+    // shows it in the window title for a few seconds).
+    virtual void report(const std::string& line) { (void)line; }
 };
+
+// Every turn the program gives the host goes through here.
+void platform_sync(Sync kind);
+
+// ---- Reports -------------------------------------------------------------------------------
+
+// Writes "kavel: LINE" to standard error and hands LINE to the backend.
+void pc_report(const std::string& line);
+// "KAVEL - build/demo": the program and the folder it works in (its last two parts).
+std::string window_title();
+// The current folder in full, for messages.
+std::string current_folder();
+// True until the program first asks for input or waits: what it opens by then is its data.
+bool in_startup();
 
 // The backend, created on first use by make_backend.
 Backend& backend();

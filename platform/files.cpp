@@ -1,5 +1,7 @@
-// DOS-style file access on a case-sensitive file system: names match without regard to case,
-// and saving never leaves a half-written file behind.
+// DOS-style file access for the programs: the name rule of platform/dosfs.h, the safe save,
+// the folder search, and a report of every open and save.
+#include "platform/devices.h"
+#include "platform/dosfs.h"
 #include "platform/pc.h"
 
 #include <algorithm>
@@ -9,106 +11,61 @@
 #include <vector>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <fnmatch.h>
-#include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-std::string fold(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-// The entry of dir whose name equals want, exactly if there is one, else without regard to
-// case (the first in name order, so the choice is stable). Empty when none matches.
-std::string match_entry(const std::string& dir, const std::string& want) {
-    if (want == "." || want == "..") return want;
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return {};
-    std::vector<std::string> found;
-    bool exact = false;
-    while (dirent* e = readdir(d)) {
-        if (want == e->d_name)
-            exact = true;
-        else if (strcasecmp(want.c_str(), e->d_name) == 0)
-            found.push_back(e->d_name);
-    }
-    closedir(d);
-    if (exact) return want;
-    if (found.empty()) return {};
-    std::sort(found.begin(), found.end());
-    return found.front();
-}
-
-std::string join(const std::string& dir, const std::string& name) {
-    std::string path = dir;
-    if (!path.empty() && path.back() != '/') path.push_back('/');
-    path.append(name);
-    return path;
-}
-
-// Resolves every folder of a path without regard to case. The last part is returned apart,
-// unresolved. False when a folder does not exist.
-bool resolve_folder(const std::string& path, std::string& dir, std::string& last) {
-    std::string rest = path;
-    dir.clear();
-    if (!rest.empty() && rest[0] == '/') {
-        dir = "/";
-        rest.erase(0, 1);
-    }
-    for (;;) {
-        const auto slash = rest.find('/');
-        if (slash == std::string::npos) break;
-        const std::string part = rest.substr(0, slash);
-        rest.erase(0, slash + 1);
-        if (part.empty()) continue;
-        const std::string hit = match_entry(dir, part);
-        if (hit.empty()) return false;
-        dir = join(dir, hit);
-    }
-    last = rest;
-    return !last.empty();
-}
-
-bool is_regular(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool write_all(int fd, const uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t w = write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
+// A name as a line of text can show it: control characters in caret notation (^[ for Escape).
+std::string visible(const std::string& name) {
+    std::string out;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 32 || c == 127) {
+            out.push_back('^');
+            out.push_back(c == 127 ? '?' : static_cast<char>(c + 64));
+        } else {
+            out.push_back(ch);
         }
-        if (w == 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
     }
+    return out;
+}
+
+// A name DOS would not take is reported and refused.
+bool refused(const std::string& name) {
+    const std::string why = dos_name_refusal(name);
+    if (why.empty()) return false;
+    pc_report("refused name \"" + visible(name) + "\": " + why);
     return true;
 }
 
-} // namespace
-
-std::FILE* dos_open_read(const char* name) {
+std::FILE* open_read(const char* name, bool report) {
     if (!name) return nullptr;
-    std::string dir, last;
-    if (!resolve_folder(name, dir, last)) return nullptr;
-    const std::string hit = match_entry(dir, last);
-    if (hit.empty()) return nullptr;
-    const std::string path = join(dir, hit);
-    if (!is_regular(path)) return nullptr;
-    return std::fopen(path.c_str(), "rb");
+    const std::string typed = name;
+    if (refused(typed)) return nullptr;
+    const DosPath p = dos_resolve(typed);
+    std::FILE* f = p.file.empty() ? nullptr : std::fopen(p.file.c_str(), "rb");
+    const int err = errno;
+    if (in_startup()) {
+        // The program's own data: quiet when there, and a hint where it comes from when not.
+        if (!f) {
+            const std::string folder = current_folder();
+            pc_report("no file " + typed + " in " + folder + " (the default data: \"mkdata " +
+                      folder + "\", or \"make run\" in the source folder)");
+        }
+    } else if (report) {
+        if (f)
+            pc_report("loaded " + typed);
+        else if (p.file.empty())
+            pc_report("no file " + typed);
+        else
+            pc_report("could not open " + typed + ": " + dos_error_text(err));
+    }
+    return f;
 }
 
-bool dos_read_file(const char* name, std::size_t max, std::vector<uint8_t>& out,
-                   std::FILE*& stream) {
-    stream = dos_open_read(name);
+// Up to max bytes of the file opened in stream, which is closed and null again on return.
+bool read_into(std::size_t max, std::vector<uint8_t>& out, std::FILE*& stream) {
     if (!stream) return false;
     // Read in pieces, so that a generous limit costs nothing for a small file.
     constexpr std::size_t PIECE = 64 * 1024;
@@ -126,64 +83,74 @@ bool dos_read_file(const char* name, std::size_t max, std::vector<uint8_t>& out,
     return true;
 }
 
+} // namespace
+
+std::FILE* dos_open_read(const char* name) {
+    return open_read(name, true);
+}
+
+bool dos_read_file(const char* name, std::size_t max, std::vector<uint8_t>& out,
+                   std::FILE*& stream) {
+    stream = open_read(name, true);
+    return read_into(max, out, stream);
+}
+
 bool dos_read_file(const char* name, std::size_t max, std::vector<uint8_t>& out) {
     std::FILE* stream = nullptr;
     return dos_read_file(name, max, out, stream);
 }
 
+bool dos_read_quiet(const char* name, std::size_t max, std::vector<uint8_t>& out,
+                    std::FILE*& stream) {
+    stream = open_read(name, false);
+    return read_into(max, out, stream);
+}
+
 bool dos_save(const char* name, const void* data, std::size_t size) {
     if (!name) return false;
-    std::string dir, last;
-    if (!resolve_folder(name, dir, last) || last == "." || last == "..") return false;
-
-    std::string target;
-    mode_t mode = 0;
-    const std::string hit = match_entry(dir, last);
-    if (!hit.empty()) {
-        target = join(dir, hit);
-        struct stat st;
-        if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        mode = st.st_mode & 07777;
-    } else {
-        target = join(dir, fold(last));
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+    const std::string typed = name;
+    if (refused(typed)) return false;
+    const DosPath p = dos_resolve(typed);
+    std::string why;
+    if (!p.folders)
+        why = typed.empty() ? "no name" : "no such folder";
+    else
+        why = dos_write_file(p.file.empty() ? p.create : p.file, data, size);
+    if (!why.empty()) {
+        pc_report("could not save " + typed + ": " + why);
+        return false;
     }
-
-    std::string temp = join(dir, ".tegel-save-XXXXXX");
-    std::vector<char> templ(temp.begin(), temp.end());
-    templ.push_back('\0');
-    const int fd = mkstemp(templ.data());
-    if (fd < 0) return false;
-    temp = templ.data();
-
-    bool ok = fchmod(fd, mode) == 0 && write_all(fd, static_cast<const uint8_t*>(data), size) &&
-              fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
-    if (ok && rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    pc_report("saved " + typed + " (" + std::to_string(size) + (size == 1 ? " byte)" : " bytes)"));
+    return true;
 }
 
 std::vector<DosEntry> dos_find(const char* pattern) {
     std::vector<DosEntry> out;
     if (!pattern) return out;
-    std::string dir, last;
-    if (!resolve_folder(pattern, dir, last)) return out;
+    std::string where = pattern;
+    const auto slash = where.find_last_of("/\\");
+    const std::string last = slash == std::string::npos ? where : where.substr(slash + 1);
+    std::string dir;
+    if (slash != std::string::npos) {
+        // The folder resolves as every other name's folder does.
+        const DosPath p = dos_resolve(where.substr(0, slash + 1) + "x");
+        if (!p.folders) return out;
+        dir = p.dir;
+    }
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return out;
     while (dirent* e = readdir(d)) {
         if (fnmatch(last.c_str(), e->d_name, FNM_CASEFOLD | FNM_PERIOD) != 0) continue;
+        const std::string path = dir.empty() ? std::string(e->d_name) : dir + "/" + e->d_name;
         struct stat st;
-        if (stat(join(dir, e->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         const auto size = static_cast<unsigned long long>(st.st_size);
         out.push_back(
             {e->d_name, static_cast<uint32_t>(std::min<unsigned long long>(size, 0xFFFFFFFFull))});
     }
     closedir(d);
     std::sort(out.begin(), out.end(), [](const DosEntry& a, const DosEntry& b) {
-        const std::string fa = fold(a.name), fb = fold(b.name);
+        const std::string fa = dos_lower(a.name), fb = dos_lower(b.name);
         return fa != fb ? fa < fb : a.name < b.name;
     });
     return out;

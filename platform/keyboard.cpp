@@ -131,12 +131,12 @@ KeyIsr pc_getvect9() {
 
 void pc_setvect9(KeyIsr isr) {
     vector9 = isr ? isr : pc_bios_keyboard_isr;
-    backend().sync(Sync::Install);
+    platform_sync(Sync::Install);
 }
 
 bool pc_kbhit() {
     if (pending_second >= 0 || !bios_queue.empty()) return true;
-    backend().sync(Sync::KeyTest);
+    platform_sync(Sync::KeyTest);
     return pending_second >= 0 || !bios_queue.empty();
 }
 
@@ -146,7 +146,7 @@ uint8_t pc_getch() {
         pending_second = -1;
         return c;
     }
-    while (bios_queue.empty()) backend().sync(Sync::KeyRead);
+    while (bios_queue.empty()) platform_sync(Sync::KeyRead);
     const uint16_t word = bios_queue.front();
     bios_queue.pop_front();
     const auto ascii = static_cast<uint8_t>(word & 0xFF);

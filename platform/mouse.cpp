@@ -69,7 +69,7 @@ void pc_int33(MouseRegs& r) {
         mouse.version++;
         return;
     case 3: // position and buttons; one pass of an editor's loop
-        backend().sync(Sync::MousePoll);
+        platform_sync(Sync::MousePoll);
         r.bx = mouse.buttons;
         r.cx = static_cast<uint16_t>(mouse.x);
         r.dx = static_cast<uint16_t>(mouse.y);

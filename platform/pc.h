@@ -76,10 +76,20 @@ void pc_clrscr();
 
 [[noreturn]] void pc_exit(int status);
 
+// The program's name as its window title and standard error show it ("KAVEL"); main sets it
+// first.
+void pc_set_program_name(const char* name);
+
 // ---- DOS files -----------------------------------------------------------------------------
 
-// Opens an ordinary file for reading raw bytes. The name matches without regard to case
-// (an exact match wins). Returns nullptr when there is no such readable ordinary file.
+// Every open and save follows one rule for names (platform/dosfs.h): an ordinary file that
+// matches exactly, else the first that matches without regard to case (the lower-case spelling
+// first, then byte order); folders and other non-files never match. Names DOS refused (control
+// characters, the characters DOS never allowed) are refused without touching anything. Each open
+// and save is reported in one line (standard error, and the window title for a few seconds); a file
+// missing while the program starts says where the default data comes from.
+
+// Opens an ordinary file for reading raw bytes. Returns nullptr when there is none.
 std::FILE* dos_open_read(const char* name);
 
 // Reads up to max bytes from the start of the named file (found as dos_open_read finds it)
@@ -89,11 +99,15 @@ std::FILE* dos_open_read(const char* name);
 bool dos_read_file(const char* name, std::size_t max, std::vector<uint8_t>& out,
                    std::FILE*& stream);
 bool dos_read_file(const char* name, std::size_t max, std::vector<uint8_t>& out);
+// The same without a report: for a file read as an effect (the tone file at each click), not
+// as the user's action.
+bool dos_read_quiet(const char* name, std::size_t max, std::vector<uint8_t>& out,
+                    std::FILE*& stream);
 
-// Writes a whole file safely: a temporary in the target's folder, every write, flush and close
-// checked, fsync, then rename over the old file. A name that matches an existing file without
-// regard to case replaces that file; otherwise the name is created in lower case. On failure
-// the old file is untouched and false is returned.
+// Writes a whole file safely: a temporary in the target's folder (through a symbolic link, in
+// the folder of the file it points to, keeping the link), every write, flush and close checked,
+// fsync, then rename over the old file. With no matching file the name is created in lower
+// case. On failure the old file is untouched and false is returned.
 bool dos_save(const char* name, const void* data, std::size_t size);
 
 struct DosEntry {

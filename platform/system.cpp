@@ -47,7 +47,7 @@ void pc_nosound() {
 
 void pc_delay(uint16_t ms) {
     backend().wait(ms);
-    backend().sync(Sync::Wait);
+    platform_sync(Sync::Wait);
 }
 
 uint32_t pc_clock_ms() {

@@ -7,7 +7,7 @@ const NAMES = { kavel: 'KAVEL', dorne: 'DORNE', velkor: 'VELKOR' };
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
 
-let manager = null; // the mkdata module: owns the folder while no program runs
+let manager = null; // the folder module: owns the folder while no program runs
 let running = null; // {name, module, ready}
 let audioContext = null;
 let messageTimer = null;
@@ -132,22 +132,30 @@ async function upload(files) {
   message(parts.join('; '));
 }
 
-// The mkdata module, with the folder read from the browser's store.
-function newManager() {
-  return createMkdata({ print: () => {}, printErr: (text) => message(text) });
+// The default data, mkdata's output, as the web build keeps it beside the page.
+async function fillDefault(mod) {
+  const list = await fetch('default/files.txt');
+  if (!list.ok) throw new Error('no default data beside the page');
+  for (const name of (await list.text()).split('\n').filter((n) => n && n !== 'files.txt')) {
+    const got = await fetch('default/' + encodeURIComponent(name));
+    if (!got.ok) throw new Error('the default ' + name + ' is missing');
+    mod.FS.writeFile(DIR + '/' + name, new Uint8Array(await got.arrayBuffer()));
+  }
+  return store(mod);
 }
 
 async function resetData() {
   if (running || !manager) return;
   if (!confirm('Replace every file of the folder with the default data?')) return;
-  for (const e of entries(manager.FS)) manager.FS.unlink(DIR + '/' + e.name);
-  await store(manager);
-  // mkdata runs once an instance: a fresh one, on the emptied folder, writes the data.
-  manager = await newManager();
-  const status = manager.callMain([DIR]);
-  await store(manager);
+  $('reset').disabled = true;
+  try {
+    for (const e of entries(manager.FS)) manager.FS.unlink(DIR + '/' + e.name);
+    await fillDefault(manager);
+    message('the folder holds the default data again');
+  } catch (e) {
+    message('could not write the default data: ' + e.message);
+  }
   refreshFiles();
-  message(status ? 'could not write the default data' : 'the folder holds the default data again');
 }
 
 // ---- Programs ------------------------------------------------------------------------------------
@@ -262,12 +270,9 @@ async function main() {
 
   $('choices').hidden = true;
   $('loading').hidden = false;
-  manager = await newManager();
-  if (entries(manager.FS).length === 0) {
-    // The first visit (or an emptied store): the default data.
-    manager.callMain([DIR]);
-    await store(manager);
-  }
+  manager = await createFolder({ print: () => {}, printErr: (text) => message(text) });
+  // The first visit (or an emptied store): the default data.
+  if (entries(manager.FS).length === 0) await fillDefault(manager);
   refreshFiles();
   showChooser('');
   document.body.dataset.ready = '1';

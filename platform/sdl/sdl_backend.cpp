@@ -5,6 +5,7 @@
 #include "platform/pc.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_scaler.h"
 #include "platform/sdl/sdl_view.h"
 
 #include <SDL.h>
@@ -35,6 +36,8 @@ constexpr int idle_polls = 3;
 constexpr int deep_idle_polls = 200;
 // Longest sleep between looks at the picture.
 constexpr int longest_sleep_ms = 50;
+// How long the title shows what a file action did.
+constexpr auto message_time = std::chrono::seconds(4);
 
 int env_int(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -61,6 +64,7 @@ class SdlBackend final : public Backend {
 
     void sync(Sync kind) override {
         if (!open()) return;
+        title_due();
 
         if (kind == Sync::KeyRead) {
             pump();
@@ -95,6 +99,7 @@ class SdlBackend final : public Backend {
         for (;;) {
             pump();
             present_if_due();
+            title_due();
             if (Clock::now() >= deadline) break;
             const int t = std::max(1, std::min(ms_until(deadline), ms_until(next_check)));
             SDL_Event e;
@@ -111,10 +116,18 @@ class SdlBackend final : public Backend {
         if (!closed) speaker.set(hz);
     }
 
+    // The title names the program and its folder, and for a few seconds what a file action did.
+    void report(const std::string& line) override {
+        message = line;
+        message_until = Clock::now() + message_time;
+        if (window) SDL_SetWindowTitle(window, title().c_str());
+    }
+
     void shutdown() override {
         if (closed) return;
         closed = true;
         speaker.close();
+        scaler.reset();
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -125,6 +138,16 @@ class SdlBackend final : public Backend {
     }
 
   private:
+    std::string title() const {
+        return message.empty() ? window_title() : window_title() + " - " + message;
+    }
+
+    void title_due() {
+        if (message.empty() || Clock::now() < message_until) return;
+        message.clear();
+        SDL_SetWindowTitle(window, title().c_str());
+    }
+
     // Opens the window on first use. False once shut down.
     bool open() {
         if (closed) return false;
@@ -149,8 +172,8 @@ class SdlBackend final : public Backend {
         Uint32 flags = SDL_WINDOW_RESIZABLE;
         if (env_on("TEGEL_FULLSCREEN")) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-        window =
-            SDL_CreateWindow("Tegel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window = SDL_CreateWindow(title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  w, h, flags);
         if (window) renderer = SDL_CreateRenderer(window, -1, 0);
         if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (renderer) texture = make_texture();
@@ -266,8 +289,7 @@ class SdlBackend final : public Backend {
         }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        const SDL_Rect dst{view.x, view.y, view.w, view.h};
-        SDL_RenderCopy(renderer, texture, nullptr, &dst);
+        scaler.draw(renderer, texture, view);
         SDL_RenderPresent(renderer);
         redraw = false;
         return true;
@@ -320,6 +342,7 @@ class SdlBackend final : public Backend {
             }
             break;
         case SDL_RENDER_DEVICE_RESET: // the texture is gone with the device
+            scaler.reset();
             if (texture) SDL_DestroyTexture(texture);
             texture = make_texture();
             if (!texture) {
@@ -409,10 +432,12 @@ class SdlBackend final : public Backend {
             std::snprintf(name, sizeof name, "tegel-%03d.png", n);
             struct stat st;
             if (stat(name, &st) == 0) continue;
-            if (!write_screenshot_png(name)) std::fprintf(stderr, "tegel: cannot write %s\n", name);
+            pc_report(write_screenshot_png(name)
+                          ? std::string("screenshot ") + name
+                          : std::string("could not write screenshot ") + name);
             return;
         }
-        std::fprintf(stderr, "tegel: no free screenshot name\n");
+        pc_report("could not write a screenshot: no free name tegel-000.png to tegel-999.png");
     }
 
     uint64_t start_ticks;
@@ -422,6 +447,7 @@ class SdlBackend final : public Backend {
     SDL_Texture* texture = nullptr;
     bool aspect = false;
     ViewRect view;
+    Scaler scaler;
     int out_w = 1, out_h = 1, win_w = 1, win_h = 1;
     int windowed_w = 1, windowed_h = 1; // the window's size before full screen
 
@@ -431,6 +457,9 @@ class SdlBackend final : public Backend {
     Clock::time_point next_check{}, last_look{};
     int unchanged_looks = 0; // looks in a row that found nothing new to show
     int quiet = 0;           // polls in a row with no event
+
+    std::string message; // the last file action's line while the title shows it
+    Clock::time_point message_until{};
 
     uint16_t buttons = 0;
     bool swallowed[SDL_NUM_SCANCODES] = {}; // platform keys whose release the program must not see

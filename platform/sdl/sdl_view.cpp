@@ -20,20 +20,35 @@ ViewRect view_fit(int out_w, int out_h, bool aspect) {
     out_w = std::max(out_w, 1);
     out_h = std::max(out_h, 1);
     int k = out_h / SCREEN_H;
-    if (aspect) {
+    // 5 x 6 pixels are exactly 4:3 (1600 x 1200).
+    const int whole = aspect ? std::min(out_w / (5 * SCREEN_W), out_h / (6 * SCREEN_H)) : 0;
+    if (whole > 0) {
+        r.sx = 5 * whole;
+        r.sy = 6 * whole;
+        r.w = SCREEN_W * r.sx;
+        r.h = SCREEN_H * r.sy;
+    } else if (aspect) {
         while (k > 0 && aspect_width(SCREEN_H * k) > out_w) k--;
+        if (k > 0) {
+            r.h = SCREEN_H * k;
+            r.w = aspect_width(r.h);
+        } else {
+            r.h = std::min(out_h, out_w * 3 / 4);
+            r.w = std::min(out_w, aspect_width(r.h));
+        }
+        r.sy = std::max(k, 1);
+        r.sx = std::max(r.w / SCREEN_W, 1);
+        r.smooth = r.w != SCREEN_W * r.sx || r.h != SCREEN_H * r.sy;
     } else {
         k = std::min(k, out_w / SCREEN_W);
-    }
-    if (k > 0) {
-        r.h = SCREEN_H * k;
-        r.w = aspect ? aspect_width(r.h) : SCREEN_W * k;
-    } else if (aspect) {
-        r.h = std::min(out_h, out_w * 3 / 4);
-        r.w = std::min(out_w, aspect_width(r.h));
-    } else {
-        r.h = std::min(out_h, out_w * SCREEN_H / SCREEN_W);
-        r.w = std::min(out_w, r.h * SCREEN_W / SCREEN_H);
+        if (k > 0) {
+            r.h = SCREEN_H * k;
+            r.w = SCREEN_W * k;
+        } else {
+            r.h = std::min(out_h, out_w * SCREEN_H / SCREEN_W);
+            r.w = std::min(out_w, r.h * SCREEN_W / SCREEN_H);
+        }
+        r.sx = r.sy = std::max(k, 1);
     }
     r.w = std::max(r.w, 1);
     r.h = std::max(r.h, 1);

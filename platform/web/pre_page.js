@@ -14,7 +14,16 @@ Module['preRun'].push(function () {
   });
   const rename = FS.rename;
   FS.rename = function (from, to) {
+    let replaced = null;
+    try {
+      replaced = FS.lookupPath(to).node;
+    } catch (e) {
+      // nothing there yet
+    }
     rename(from, to);
+    // This emscripten keeps a file that a rename replaced in its table of names, where an
+    // unlink of the name would bring the old file back.
+    if (replaced && replaced !== FS.lookupPath(to).node) FS.hashRemoveNode(replaced);
     const path = to[0] === '/' ? to : FS.cwd() + '/' + to; // the program saves by relative names
     if (path.indexOf(dir + '/') === 0) Module['tegelStore']();
   };

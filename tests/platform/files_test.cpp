@@ -168,3 +168,40 @@ TEST_F(Files, FullDiskKeepsTheOldFileByteForByte) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Files, RefusedNamesCreateNothing) {
+    const char data[] = "x";
+    for (const char* name : {"q\x1b", "tab\tname", "a*b", "a?b", "x:y", "a|b", "a<b", "a>b", "a\"b",
+                             "a+b", "a,b", "a;b", "a=b", "a[b", "a]b", "my tree.pat"}) {
+        EXPECT_FALSE(dos_save(name, data, 1)) << name;
+        EXPECT_EQ(dos_open_read(name), nullptr) << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 0);
+    EXPECT_TRUE(dos_save("ok-name_1.pat", data, 1)) << "other printable characters are fine";
+}
+
+TEST_F(Files, SaveThroughLinksWritesTheTargetAndKeepsTheLink) {
+    fs::create_directory("art");
+    put("art/tiles.pat", "old");
+    chmod("art/tiles.pat", 0600);
+    fs::create_symlink("art/tiles.pat", "tree.pat");
+    fs::create_symlink("tree.pat", "chain.pat");
+    ASSERT_TRUE(dos_save("CHAIN.PAT", "new", 3));
+    EXPECT_EQ(get("art/tiles.pat"), "new");
+    EXPECT_TRUE(fs::is_symlink("tree.pat"));
+    EXPECT_TRUE(fs::is_symlink("chain.pat"));
+    struct stat st;
+    ASSERT_EQ(stat("art/tiles.pat", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator("art"), fs::directory_iterator()), 1)
+        << "the temporary was made and renamed in the target's folder";
+
+    fs::create_symlink("loop2", "loop1");
+    fs::create_symlink("loop1", "loop2");
+    EXPECT_FALSE(dos_save("loop1", "x", 1));
+    EXPECT_TRUE(fs::is_symlink("loop1"));
+}
+
+} // namespace

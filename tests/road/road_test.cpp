@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,42 +55,63 @@ Bytes window_model(const Frame& f, const World& w, int xpos, int k) {
     return want;
 }
 
-class Road : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        s = new Session;
-        s->add_default_data();
-        demo_pat = s->read("tree.pat");
-        demo_map = s->read("tree.map");
+// One run of the road: each program started directly in the folder, or by the make targets of
+// the README (`make run`, `make run-dorne`, `make run-velkor`) with their own command lines, on
+// the programs of this build. Through make, the folder starts empty and mkdata fills it; its
+// later runs must keep the files the programs saved.
+struct Trip {
+    Session s;
+    Bytes demo_pat, demo_map;
+    RunResult kavel, dorne, velkor;
 
-        kavel = s->run(KAVEL, kavel_paint_motif() + "move 260 190\npasses 1\ndump kavel.dump\n" +
-                                  dialog("F1", "TREE.PAT") + "key ESC\n");
-        dorne = s->run(DORNE, dialog("F3", "TREE.PAT") + "passes 1\ndump loaded.dump\n" +
-                                  dorne_paint_run() + "move 240 30\npasses 1\ndump dorne.dump\n" +
-                                  dialog("F1", "TREE.MAP") + "key ESC\n");
+    explicit Trip(bool by_make) {
+        Session demo;
+        demo.add_default_data();
+        demo_pat = demo.read("tree.pat");
+        demo_map = demo.read("tree.map");
+        if (!by_make) s.add_default_data();
+
+        const auto go = [&](const std::string& program, const std::string& target,
+                            const std::string& script) {
+            if (!by_make) return s.run(program, script);
+            // -o: the build and the packages are this test's own, so make leaves them be.
+            return s.run(MAKE_COMMAND, script,
+                         {"-s", "--no-print-directory", "-C", SOURCE_DIR, "-o", "build", "-o",
+                          "deps", target, std::string("BUILD=") + BINARY_DIR,
+                          "DEMO=" + s.dir().string()},
+                         {{"MAKEFLAGS", ""}, {"MFLAGS", ""}, {"MAKELEVEL", ""}});
+        };
+        kavel = go(KAVEL, "run",
+                   kavel_paint_motif() + "move 260 190\npasses 1\ndump kavel.dump\n" +
+                       dialog("F1", "TREE.PAT") + "key ESC\n");
+        dorne = go(DORNE, "run-dorne",
+                   dialog("F3", "TREE.PAT") + "passes 1\ndump loaded.dump\n" + dorne_paint_run() +
+                       "move 240 30\npasses 1\ndump dorne.dump\n" + dialog("F1", "TREE.MAP") +
+                       "key ESC\n");
         std::string walk = "passes 2\ndump v0.dump\ndown RIGHT\n";
         for (int n = 1; n <= FRAMES; n++)
             walk += "passes 1\ndump v" + std::to_string(n) + ".dump\n";
-        velkor = s->run(VELKOR, walk + "up RIGHT\nkey ESC\n");
+        velkor = go(VELKOR, "run-velkor", walk + "up RIGHT\nkey ESC\n");
     }
-    static void TearDownTestSuite() {
-        delete s;
-        s = nullptr;
-    }
-
-    static Session* s;
-    static Bytes demo_pat, demo_map;
-    static RunResult kavel, dorne, velkor;
 };
 
-Session* Road::s = nullptr;
-Bytes Road::demo_pat, Road::demo_map;
-RunResult Road::kavel, Road::dorne, Road::velkor;
+class Road : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        static std::unique_ptr<Trip> trips[2]; // one trip for all the checks below
+        std::unique_ptr<Trip>& t = trips[GetParam() ? 1 : 0];
+        if (!t) t = std::make_unique<Trip>(GetParam());
+        trip = t.get();
+        s = &t->s;
+    }
+    Trip* trip = nullptr;
+    Session* s = nullptr;
+};
 
-TEST_F(Road, KavelSavesTheMotifOverTheDemoTileFile) {
-    ASSERT_EQ(kavel.status, 0) << kavel.err;
+TEST_P(Road, KavelSavesTheMotifOverTheDemoTileFile) {
+    ASSERT_EQ(trip->kavel.status, 0) << trip->kavel.err;
     const Bytes pat = s->read("tree.pat");
-    ASSERT_NE(pat, demo_pat) << "F1 with \"TREE.PAT\" did not replace the demo's tree.pat";
+    ASSERT_NE(pat, trip->demo_pat) << "F1 with \"TREE.PAT\" did not replace the demo's tree.pat";
     EXPECT_FALSE(s->exists("TREE.PAT")) << "the save made a second file beside tree.pat";
 
     // The whole store: the motif in tile 0, the block's other tiles cleared to grass, and the
@@ -119,8 +141,8 @@ TEST_F(Road, KavelSavesTheMotifOverTheDemoTileFile) {
         }
 }
 
-TEST_F(Road, DorneLoadsTheTileFilePaintsARunAndSavesTheMap) {
-    ASSERT_EQ(dorne.status, 0) << dorne.err;
+TEST_P(Road, DorneLoadsTheTileFilePaintsARunAndSavesTheMap) {
+    ASSERT_EQ(trip->dorne.status, 0) << trip->dorne.err;
     // F3 showed the motif in the picker's first cell.
     const Frame loaded = s->frame("loaded.dump");
     ASSERT_TRUE(loaded.valid());
@@ -129,7 +151,7 @@ TEST_F(Road, DorneLoadsTheTileFilePaintsARunAndSavesTheMap) {
             ASSERT_EQ(loaded.at(222 + x, 102 + y), motif(x, y)) << "picker " << x << ", " << y;
 
     const Bytes map = s->read("tree.map");
-    ASSERT_NE(map, demo_map) << "F1 with \"TREE.MAP\" did not replace the demo's tree.map";
+    ASSERT_NE(map, trip->demo_map) << "F1 with \"TREE.MAP\" did not replace the demo's tree.map";
     EXPECT_FALSE(s->exists("TREE.MAP"));
     ASSERT_EQ(map.size(), 20004u);
     EXPECT_EQ(word_at(map, 0), 100);
@@ -151,8 +173,8 @@ TEST_F(Road, DorneLoadsTheTileFilePaintsARunAndSavesTheMap) {
                     << "board cell " << c << ", pixel " << x << ", " << y;
 }
 
-TEST_F(Road, VelkorShowsTheRunAndScrollsItUnderTheHero) {
-    ASSERT_EQ(velkor.status, 0) << velkor.err;
+TEST_P(Road, VelkorShowsTheRunAndScrollsItUnderTheHero) {
+    ASSERT_EQ(trip->velkor.status, 0) << trip->velkor.err;
     World w{s->read("tree.pat"), s->read("tree.map"), {}};
     for (int n = 1; n <= 7; n++) {
         w.heroes.push_back(s->read("HERO0" + std::to_string(n) + ".IMG"));
@@ -180,5 +202,10 @@ TEST_F(Road, VelkorShowsTheRunAndScrollsItUnderTheHero) {
         EXPECT_EQ(seen > 0, n <= RUN_FIRST) << "frame " << n;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Started, Road, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ByMakeTargets" : "Directly");
+                         });
 
 } // namespace

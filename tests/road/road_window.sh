@@ -204,8 +204,9 @@ start() {
   (cd "$win" && exec env -u TEGEL_PLATFORM -u TEGEL_SCRIPT -u TEGEL_ASPECT -u TEGEL_FULLSCREEN \
     TEGEL_SCALE=2 "$1" >"$win/.out" 2>"$win/.err") &
   prog_pid=$!
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tegel$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window named Tegel for $(basename "$1")"
+  title="$(basename "$1" | tr a-z A-Z) - $(basename "$(dirname "$win")")/$(basename "$win")"
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -n1)
+  [ -n "$wid" ] || fail "no window titled '$title'"
   last_x=-1 last_y=-1
   sleep 0.5 # the program draws its screen
 }
@@ -271,12 +272,24 @@ saved_map_ok() {
   same_file "$win/tree.map" "$ref/tree.map"
 }
 
-# KAVEL: paint, store, save over the demo's tree.pat.
+# title_shows TEXT: the window's title comes to hold TEXT (any case) within 5 s.
+title_shows() {
+  local end=$((SECONDS + 5)) name
+  until name=$(xdotool getwindowname "$wid" 2>/dev/null) && grep -qiF -- "$1" <<<"$name"; do
+    [ $SECONDS -lt $end ] || fail "the title never showed '$1' (it is '$name')"
+    sleep 0.1
+  done
+}
+
+# KAVEL: paint, store, save over the demo's tree.pat; the title says so, then the screenshot.
 start "$kavel"
 retry "KAVEL painting the motif" saved_tile_ok kavel_paint
+title_shows " - saved tree.pat (65286 bytes)"
 pt 260 190
 sleep 0.3
 screenshot kavel.png
+title_shows " - screenshot tegel-000.png"
+grep -qi "^kavel: saved tree.pat (65286 bytes)$" "$win/.err" || fail "no save line on standard error"
 same_area "$win/kavel.png" "$ref/kavel.png" 200 200 || fail "the KAVEL canvas differs from the headless one"
 finish
 [ "$(stat -c %s "$win/tree.pat")" = 65286 ] || fail "tree.pat is not a whole tile set"

@@ -313,8 +313,42 @@ TEST(Mkdata, FailsLoudlyWhenItCannotWrite) {
     EXPECT_NE(run_mkdata("'" + (base / "plain" / "sub").string() + "'"), 0);
     fs::create_directories(base / "data" / "tree.pat"); // a folder where a file should be
     EXPECT_NE(run_mkdata("'" + (base / "data").string() + "'"), 0);
-    EXPECT_NE(run_mkdata(""), 0) << "no folder given";
+    EXPECT_TRUE(fs::exists(base / "data" / "tree.map")) << "the other files are still written";
+    EXPECT_EQ(run_mkdata(""), 2) << "no folder given";
     fs::remove_all(base);
+}
+
+// The user's files stay: only missing files are written (a file under another case of the
+// name is there, as the programs see it), unless --force asks for all of them anew.
+TEST(Mkdata, WritesOnlyMissingFilesUnlessForced) {
+    const fs::path dir = scratch("keep");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const Bytes mine = {1, 2, 3};
+    for (const char* name : {"tree.pat", "Tree.map", "palette.plt"})
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(mine.data()), 3);
+    ASSERT_EQ(run_mkdata("'" + dir.string() + "'"), 0);
+    for (const char* name : {"tree.pat", "Tree.map", "palette.plt"})
+        EXPECT_EQ(slurp(dir / name), mine) << name;
+    EXPECT_FALSE(fs::exists(dir / "tree.map"));
+    EXPECT_FALSE(fs::exists(dir / "PALETTE.PLT"));
+    EXPECT_EQ(fs::file_size(dir / "ENG.FNT"), 352u) << "missing files are written";
+
+    const fs::path ref = scratch("ref");
+    ASSERT_EQ(run_mkdata("'" + ref.string() + "'"), 0);
+    fs::remove(dir / "ENG.FNT");
+    ASSERT_EQ(run_mkdata("--force '" + dir.string() + "'"), 0);
+    EXPECT_EQ(slurp(dir / "tree.pat"), slurp(ref / "tree.pat"));
+    EXPECT_EQ(fs::file_size(dir / "Tree.map"), slurp(ref / "tree.map").size())
+        << "the file the programs read is the one written anew";
+    EXPECT_EQ(slurp(dir / "palette.plt"), slurp(ref / "PALETTE.PLT"));
+    EXPECT_EQ(fs::file_size(dir / "ENG.FNT"), 352u);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 20u) << "no second spelling and no temporary left";
+    fs::remove_all(dir);
+    fs::remove_all(ref);
 }
 
 } // namespace

@@ -334,7 +334,11 @@ TEST_P(VelkorMissingFile, EndsWithStatusOne) {
     const RunResult r = s.run(VELKOR, "down LEFT\npasses 1\n");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
+    // One line says what is missing, where, and where the default data comes from.
+    const std::string folder = std::filesystem::canonical(s.dir()).string();
+    EXPECT_EQ(r.err, "velkor: no file " + std::string(GetParam()) + " in " + folder +
+                         " (the default data: \"mkdata " + folder +
+                         "\", or \"make run\" in the source folder)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, VelkorMissingFile,

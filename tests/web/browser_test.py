@@ -464,8 +464,10 @@ def main():
                   "the reset left NOTE.TXT")
         page.open()
         for name, data in defaults.items():
-            if page.file(name) != data:
-                fail(f"after the reset and a reload {name} is not the default one")
+            got = page.file(name)
+            if got != data:
+                fail(f"after the reset and a reload {name} is not the default one "
+                     f"({'missing' if got is None else len(got)} bytes, not {len(data)})")
         print("browser test passed")
     finally:
         if page:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The web build the other web tests use (the same as make web).
-#   build_web.sh SOURCE_DIR
+# The web build the other web tests use (as make web does, with this build's mkdata).
+#   build_web.sh SOURCE_DIR MKDATA
 set -uo pipefail
 for tool in emcc node; do
   if ! command -v $tool >/dev/null; then
@@ -8,5 +8,7 @@ for tool in emcc node; do
     exit 77
   fi
 done
-cd "${1:?usage: build_web.sh SOURCE_DIR}" || exit 1
-cmake --preset web >/dev/null && cmake --build --preset web -j "$(nproc)"
+usage="usage: build_web.sh SOURCE_DIR MKDATA"
+mkdata=$(realpath "${2:?$usage}")
+cd "${1:?$usage}" || exit 1
+cmake --preset web -DTEGEL_MKDATA="$mkdata" >/dev/null && cmake --build --preset web -j "$(nproc)"

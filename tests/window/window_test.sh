@@ -48,8 +48,8 @@ start_probe() {
   (cd "$work" && exec env -u TEGEL_PLATFORM -u TEGEL_ASPECT -u TEGEL_FULLSCREEN "$@" \
     "$probe" >"$work/out" 2>"$work/err") &
   probe_pid=$!
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tegel$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window named Tegel"
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^[A-Z]* - ' 2>/dev/null | head -n1)
+  [ -n "$wid" ] || fail "no window titled 'TEGEL - folder'"
   mark=0
   expect "ready"
 }
@@ -204,7 +204,11 @@ if [ -n "$x_close" ]; then
   move 400 300 && expect "mouse 240 150 0"
   move 532 399 && expect "mouse 319 199 0"
   window_shot "$work/aspect.png" 533 400
-  pixel "$work/aspect.png" 4 8 FF0000
+  # Too small for whole 5 x 6 pixels: whole rows, then one smooth step across. One-pixel
+  # stripes of red and blue blend; plain areas and row edges stay exact.
+  stripe=$(convert "$work/aspect.png" -format "%[hex:p{4,8}]" info: 2>/dev/null | cut -c1-6)
+  [ "$stripe" != FF0000 ] && [ "$stripe" != 0082FF ] && [ "$((16#${stripe:0:2}))" -gt 0 ] &&
+    [ "$((16#${stripe:4:2}))" -gt 0 ] || fail "aspect.png pixel (4,8) is '$stripe', not a blend of the stripes"
   pixel "$work/aspect.png" 200 300 555555
   pixel "$work/aspect.png" 500 271 555555 # rows are exactly two window pixels tall
   pixel "$work/aspect.png" 500 272 00FF00

@@ -1,5 +1,10 @@
-// mkdata DIR: writes the default and demo data files of the suite into DIR.
+// mkdata DIR: writes the default and demo data files of the suite into DIR, only those that are
+// missing (by the programs' own name rule), unless asked to write them all anew.
 #include "mkdata.h"
+
+#include "platform/dosfs.h"
+
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <exception>
@@ -7,11 +12,19 @@
 #include <system_error>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mkdata DIR\n");
-        return 2;
+    CLI::App app{"Writes the default and demo data files of the Tegel suite into a folder. Files "
+                 "that are already there (in any case of their names) are kept."};
+    std::string dir;
+    bool anew = false, icons = false;
+    app.add_option("DIR", dir, "the folder (created when missing)")->required();
+    app.add_flag("-f,--force", anew, "write every file anew, replacing the ones that are there");
+    app.add_flag("--icons", icons, "write the programs' icons (PNG) instead of the data");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2; // a usage error, as ever
     }
-    const std::string dir = argv[1];
+
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir)) {
@@ -22,26 +35,47 @@ int main(int argc, char** argv) {
     using namespace mkdata;
     std::vector<NamedFile> files;
     try {
-        files = {
-            {"PALETTE.PLT", palette_bytes(editor_palette())},
-            {"ENG.FNT", font_file()},
-            {"MOUSE.FNT", cursor_file()},
-            {"sound.snd", sound_file()},
-            {"sprite.plt", palette_bytes(world_palette())},
-            {"tree.pat", tile_file()},
-            {"tree.map", map_file()},
-            {"SAMPLE.PCX", pcx_file()},
-        };
-        for (NamedFile& hero : hero_files()) files.push_back(std::move(hero));
+        if (icons) {
+            files = icon_files();
+            anew = true;
+        } else {
+            files = {
+                {"PALETTE.PLT", palette_bytes(editor_palette())},
+                {"ENG.FNT", font_file()},
+                {"MOUSE.FNT", cursor_file()},
+                {"sound.snd", sound_file()},
+                {"sprite.plt", palette_bytes(world_palette())},
+                {"tree.pat", tile_file()},
+                {"tree.map", map_file()},
+                {"SAMPLE.PCX", pcx_file()},
+            };
+            for (NamedFile& hero : hero_files()) files.push_back(std::move(hero));
+        }
     } catch (const std::exception& e) {
         // A generator found its own art inconsistent (a bug here, not bad input).
         std::fprintf(stderr, "mkdata: %s\n", e.what());
         return 1;
     }
 
+    int status = 0, kept = 0;
     for (const NamedFile& f : files) {
-        if (!write_file(dir, f.name, f.data)) return 1;
+        // The file the programs would open under this name; a new one keeps our spelling.
+        const DosPath there = dos_resolve(dir + "/" + f.name);
+        if (!there.file.empty() && !anew) {
+            kept++;
+            continue;
+        }
+        const std::string path = there.file.empty() ? dir + "/" + f.name : there.file;
+        const std::string why = dos_write_file(path, f.data.data(), f.data.size());
+        if (!why.empty()) {
+            std::fprintf(stderr, "mkdata: cannot write %s: %s\n", path.c_str(), why.c_str());
+            status = 1;
+            continue;
+        }
         std::printf("%-12s %6zu bytes\n", f.name.c_str(), f.data.size());
     }
-    return 0;
+    if (kept > 0)
+        std::printf("kept %d file%s already in %s (mkdata --force %s writes them anew)\n", kept,
+                    kept == 1 ? "" : "s", dir.c_str(), dir.c_str());
+    return status;
 }

@@ -18,8 +18,6 @@ using Palette = std::array<Rgb, 256>;
 
 // Byte helpers (io.cpp). The files themselves are encoded by formats/.
 Bytes palette_bytes(const Palette& p);
-// Writes data to dir/name; on failure prints why and returns false.
-bool write_file(const std::string& dir, const std::string& name, const Bytes& data);
 
 // First index of each ramp in the shared palette layout (palette.cpp). Ramps are eight entries,
 // dark to light, except where noted. The walk-test world and the sample picture use only
@@ -76,5 +74,9 @@ Bytes tile_file();
 Bytes map_file();
 std::vector<NamedFile> hero_files(); // "HERO01.IMG" .. "HERO12.IMG"
 Bytes pcx_file();                    // "SAMPLE.PCX"
+
+// The programs' icons as 64 x 64 PNG files: "tegel-kavel.png", "tegel-dorne.png",
+// "tegel-velkor.png" (icons.cpp).
+std::vector<NamedFile> icon_files();
 
 } // namespace mkdata

@@ -1,0 +1,54 @@
+// The one place that tells the user what a file action did: standard error in every backend,
+// and the backend's own display (the SDL window's title).
+#include "platform/devices.h"
+#include "platform/dosfs.h"
+#include "platform/pc.h"
+
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+std::string program = "TEGEL";
+bool starting = true;
+
+} // namespace
+
+void pc_set_program_name(const char* name) {
+    if (name && *name) program = name;
+}
+
+void platform_sync(Sync kind) {
+    if (kind != Sync::Install) starting = false;
+    backend().sync(kind);
+}
+
+bool in_startup() {
+    return starting;
+}
+
+std::string current_folder() {
+    std::string buf(4096, '\0');
+    if (!getcwd(buf.data(), buf.size())) return ".";
+    buf.resize(buf.find('\0'));
+    return buf;
+}
+
+std::string window_title() {
+    // The last two parts say enough ("build/demo") and keep the title short.
+    std::string folder = current_folder();
+    const auto last = folder.rfind('/');
+    if (last != std::string::npos && last > 0) {
+        const auto before = folder.rfind('/', last - 1);
+        if (before != std::string::npos && before > 0) folder.erase(0, before + 1);
+    }
+    return program + " - " + folder;
+}
+
+void pc_report(const std::string& line) {
+    std::fprintf(stderr, "%s: %s\n", dos_lower(program).c_str(), line.c_str());
+    std::fflush(stderr);
+    backend().report(line);
+}
