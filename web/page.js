@@ -3,6 +3,7 @@
 'use strict';
 
 const DIR = '/tegel';
+const TITLE = document.title;
 const NAMES = { kavel: 'KAVEL', dorne: 'DORNE', velkor: 'VELKOR' };
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
@@ -203,6 +204,7 @@ async function start(name) {
       manager.FS.syncfs(true, (err) => {
         if (err) message('could not read the folder kept in the browser: ' + err);
         refreshFiles();
+        document.title = TITLE;
         showChooser(NAMES[name] + ' ' + how + '.');
       });
     });
@@ -215,7 +217,13 @@ async function start(name) {
       $('output').hidden = false;
       $('output').textContent += text + '\n';
     },
-    printErr: (text) => message(text),
+    // Standard error goes where a terminal would show it; the file lines also come to the
+    // message line through the backend.
+    printErr: (text) => {
+      console.warn(text);
+      $('output').hidden = false;
+      $('output').textContent += text + '\n';
+    },
     tegelStored: () => refreshFiles(),
     onExit: (status) => finish(status ? 'ended with status ' + status : 'has ended'),
     onAbort: (what) => finish('stopped: ' + what),

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -86,6 +87,9 @@ class WebBackend final : public Backend {
         if (!closed) tegel_web_tone(hz);
     }
 
+    // What a file action did, in the line under the picture (a window's title elsewhere).
+    void report(const std::string& line) override { tegel_web_message(line.c_str()); }
+
     void shutdown() override {
         if (closed) return;
         closed = true;
@@ -102,6 +106,7 @@ class WebBackend final : public Backend {
             pc_exit(1);
         }
         opened = true;
+        tegel_web_title(window_title().c_str());
         aspect = env_on("TEGEL_ASPECT");
         next_check = emscripten_get_now();
         return true;

@@ -32,7 +32,10 @@ void tegel_web_tone(int hz);
 void tegel_web_fullscreen();
 // Offers the picture as it is on screen as a PNG download.
 void tegel_web_screenshot();
+// A line about a file action, for the line under the picture.
 void tegel_web_message(const char* text);
+// The page's title while the program runs ("KAVEL - /tegel").
+void tegel_web_title(const char* text);
 // Whether standard output is a terminal: only under node, when its stdout is one.
 int tegel_web_stdout_is_terminal();
 }

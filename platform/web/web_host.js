@@ -249,9 +249,14 @@ mergeInto(LibraryManager.library, {
     }, 'image/png');
   },
 
-  tegel_web_message__deps: ['$TegelHost'],
+  // Also before the program first draws: what it loads at its start is reported then.
   tegel_web_message: function (text) {
-    if (TegelHost.page && TegelHost.page.message) TegelHost.page.message(UTF8ToString(text));
+    const page = Module['tegelPage'];
+    if (page && page.message) page.message(UTF8ToString(text));
+  },
+
+  tegel_web_title: function (text) {
+    if (typeof document !== 'undefined') document.title = UTF8ToString(text);
   },
 
   tegel_web_stdout_is_terminal: function () {

@@ -371,6 +371,11 @@ def main():
                 print(f"{program}: attempt {attempt + 1} did not give the headless file, again")
             else:
                 fail(f"{program} in the page did not save the headless {name}")
+            line = page.js("return $('message').textContent")
+            if line != f"saved {name.upper()} ({len(want[name])} bytes)":
+                fail(f"the line under the picture says {line!r} after the save")
+            if not page.d.title.startswith(program + " - "):
+                fail(f"the page's title is {page.d.title!r} while {program} runs")
             Steps(page).pt(*rest)
             same_picture(shot, program)
 
