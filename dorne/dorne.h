@@ -72,6 +72,15 @@ void work_board();
 void work_tile();
 void work_tile1();
 
+// ---- Undo and kept work -------------------------------------------------------------------
+
+// Parts of the history: the map, the tile store, the display palette.
+constexpr uint32_t PART_MAP = 1, PART_TILES = 2, PART_PALETTE = 4;
+// Sets up the history and the recovery file "dorne-recovery.map".
+void undo_setup();
+// The map file that F1 writes, as bytes.
+std::vector<uint8_t> map_file_bytes();
+
 // Tiles to a row of the tile sheet.
 inline uint16_t sheet_width() {
     return static_cast<uint16_t>(320 / TX_SIZE);

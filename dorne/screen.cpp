@@ -2,7 +2,9 @@
 #include "dorne/dorne.h"
 #include "kit/font.h"
 #include "kit/grplib.h"
+#include "kit/history.h"
 #include "kit/moulib.h"
+#include "kit/recovery.h"
 #include "kit/services.h"
 #include "kit/widgets.h"
 
@@ -107,7 +109,16 @@ bool right_allowed(uint16_t n, uint16_t w) {
     return n % w + aa < w;
 }
 
+// The keys whose commands are steps of the history: F2, F3, F4, F5 and F6.
+bool is_step(uint8_t code) {
+    return code >= 60 && code <= 64;
+}
+
 void function_key(uint8_t code) {
+    if (is_step(code)) {
+        history_end();
+        history_begin(HISTORY_ALL);
+    }
     switch (code) {
     case 59:
         save_mapp();
@@ -133,6 +144,7 @@ void function_key(uint8_t code) {
     default:
         break;
     }
+    if (is_step(code)) history_end();
 }
 
 } // namespace
@@ -145,6 +157,7 @@ int main_program(int, char**) {
     set_mouse_scr(638, 199);
     init_map_buffer();
     init_tile_buffer();
+    undo_setup();
     set_video_mode(0x13);
     // Without the start-up palette the program ends at once, in the display mode as it is.
     if (!read_palette_file("PALETTE.PLT", data)) end_program(1);
@@ -154,6 +167,7 @@ int main_program(int, char**) {
     set_mouse_cur("MOUSE.FNT", 8, 0);
     show_mouse();
     start_work();
+    recovery_keep();
     endding();
     return 0;
 }
@@ -224,6 +238,7 @@ void start_work() {
             work_tile();
             show_mouse();
         } else {
+            history_end(); // a stroke ends when the button is let go
             work_tile1();
         }
         if (key_hit()) {
@@ -234,6 +249,7 @@ void start_work() {
             }
             if (k == 27) quit = true;
         }
+        if (!quit) history_command();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "kit/font.h"
 #include "kit/grplib.h"
 #include "kit/moulib.h"
+#include "kit/recovery.h"
 #include "kit/services.h"
 #include "kit/window.h"
 #include "platform/pc.h"
@@ -75,7 +76,8 @@ void save_mapp() {
         // The whole file at once: a failed save leaves the old file as it was.
         const std::vector<uint8_t> bytes =
             formats::encode_map_file(M_HEADER[0], M_HEADER[1], MAP_BUFFER.data());
-        dos_save(name, bytes.data(), bytes.size());
+        // Only a save that succeeded makes the work count as saved.
+        if (dos_save(name, bytes.data(), bytes.size())) recovery_saved(bytes);
     }
     show_mouse();
 }
@@ -96,6 +98,7 @@ void load_mapp() {
         information(1);
         std::copy(m.cells.begin(), m.cells.end(), MAP_BUFFER.begin());
         draw_board();
+        recovery_loaded();
     }
     show_mouse();
 }

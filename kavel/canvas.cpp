@@ -1,7 +1,9 @@
 // The magnified canvas of the 3 x 3 block, the actual-size view and colour picking.
 #include "kavel/kavel.h"
 
+#include "kavel/undo.h"
 #include "kit/grplib.h"
+#include "kit/history.h"
 #include "kit/moulib.h"
 #include "kit/widgets.h"
 
@@ -60,6 +62,17 @@ void draw_image() {
     show_mouse();
 }
 
+void show_block() {
+    if (tt != 0 && rr != 0)
+        for (uint16_t r = 0; r < 3; r++)
+            for (uint16_t c = 0; c < 3; c++)
+                canvas_tile(r, c, block_tile(static_cast<uint16_t>(3 * r + c)));
+    hidd_mouse();
+    for (uint16_t r = 0; r < 3; r++)
+        for (uint16_t c = 0; c < 3; c++) view_tile(r, c);
+    show_mouse();
+}
+
 void clear_image(int16_t color) {
     const uint8_t c = static_cast<uint8_t>(color);
     std::memset(image_tmp, c, 9u * T_SIZE);
@@ -97,6 +110,7 @@ void work_edit() {
         }
     if (bx == 255 || by == 255) return;
 
+    history_begin(PART_BLOCK); // a stroke: press to release
     hidd_mouse();
     fill_cell(bx, by, color);
     show_mouse();

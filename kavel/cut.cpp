@@ -3,7 +3,9 @@
 
 #include "kavel/kavel.h"
 #include "kavel/pcx.h"
+#include "kavel/undo.h"
 #include "kit/grplib.h"
+#include "kit/history.h"
 #include "kit/image.h"
 #include "kit/moulib.h"
 #include "platform/pc.h"
@@ -104,6 +106,7 @@ void drag_pass(void (*background)(), uint16_t right, uint16_t bottom, bool cut_b
 
 void paste_tiles(uint16_t c, uint16_t r) {
     if (!cap_tiles) return;
+    history_begin(PART_STORE); // pasting along a drag is one step
     const uint32_t w = sheet_w();
     const uint32_t row_bytes = uint32_t{IX_SIZE} + 1;
     for (uint32_t v = 0; v * Y_SIZE < IY_SIZE; v++) {

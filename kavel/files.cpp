@@ -6,6 +6,7 @@
 #include "kit/font.h"
 #include "kit/grplib.h"
 #include "kit/moulib.h"
+#include "kit/recovery.h"
 #include "kit/services.h"
 #include "kit/window.h"
 #include "platform/pc.h"
@@ -86,6 +87,11 @@ void resetting() {
     rebuild_store(X_SIZE, Y_SIZE);
 }
 
+std::vector<uint8_t> tile_file_bytes() {
+    const auto count = static_cast<uint16_t>(65535u / T_SIZE);
+    return formats::encode_tile_file({X_SIZE, Y_SIZE, count}, image_buf, B_SIZE);
+}
+
 void save_font() {
     char name[NAME_BYTES] = {};
     ask_name("SAVE FILE NAME", name, 30, 180, 40);
@@ -93,10 +99,9 @@ void save_font() {
         HEADER[0] = X_SIZE;
         HEADER[1] = Y_SIZE;
         HEADER[2] = static_cast<uint16_t>(65535u / T_SIZE);
-        const std::vector<uint8_t> bytes =
-            formats::encode_tile_file({HEADER[0], HEADER[1], HEADER[2]}, image_buf, B_SIZE);
-        // A failed save leaves the old file as it was; nothing is reported.
-        dos_save(name, bytes.data(), bytes.size());
+        const std::vector<uint8_t> bytes = tile_file_bytes();
+        // A failed save leaves the old file as it was, and the work counts as unsaved.
+        if (dos_save(name, bytes.data(), bytes.size())) recovery_saved(bytes);
     }
     show_mouse();
 }
@@ -113,6 +118,7 @@ void load_font() {
             screen_init();
         else
             image_num = 0;
+        recovery_loaded();
     }
     show_mouse();
 }

@@ -5,6 +5,7 @@
 #include "kavel/kavel.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kavel {
 
@@ -14,6 +15,9 @@ void appe_font();
 void neww_font();
 void load_pale();
 void resetting();
+
+// The tile file that F1 writes: the whole store with its header.
+std::vector<uint8_t> tile_file_bytes();
 
 // Rebuilds the buffers for a w x h tile (accepted by formats::tile_fits_block), each slot the
 // blank tile.

@@ -1,6 +1,8 @@
 // The icon panel: store, clear and the four moves of the block over the sheet.
 #include "kavel/kavel.h"
 
+#include "kavel/undo.h"
+#include "kit/history.h"
 #include "kit/moulib.h"
 
 #include <cstring>
@@ -14,6 +16,7 @@ bool inside(int x0, int x1_, int y0, int y1_) {
 }
 
 void store_block() {
+    history_begin(PART_STORE | PART_BLOCK);
     image_num = image_count;
     hidd_mouse();
     for (uint16_t r = 0; r < 3; r++)
@@ -31,6 +34,7 @@ void store_block() {
 
 // Up and Left: back by step, not before 0.
 void move_back(uint16_t step) {
+    history_end(); // a move is no step: it closes the one under way
     if (image_num != 0) {
         image_count = static_cast<int16_t>(image_count - step);
         image_num = static_cast<int16_t>(image_num - step);
@@ -43,6 +47,7 @@ void move_back(uint16_t step) {
 
 // Down and Right: on by step, not past COUNT.
 void move_on(uint16_t step) {
+    history_end();
     const uint16_t pos = static_cast<uint16_t>(image_count);
     if (pos < COUNT) {
         // Compared before it is kept in 16 bits, so the position cannot wrap past COUNT.
@@ -63,6 +68,7 @@ void work_icon() {
     if (inside(210, 223, 40, 53)) {
         store_block();
     } else if (inside(225, 238, 40, 53)) {
+        history_begin(PART_BLOCK);
         clear_image(B_COLOR);
         play_file("sound.snd");
     } else if (inside(240, 253, 40, 53)) {

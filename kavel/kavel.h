@@ -142,12 +142,16 @@ int main_program(int argc, char** argv);
 void start_work();
 void endding();
 void screen_init();
+// The editor screen without the canvas and the status field (screen_init draws those after).
+void screen_layout();
 void information(int16_t x);
 // The panel under the status field was drawn anew: the field is three characters wide again.
 void reset_status_field();
 
 // Canvas and colour picking.
 void draw_image();
+// Draws the canvas and the actual-size view from the block as it is, without reloading it.
+void show_block();
 void clear_image(int16_t color);
 void work_edit();
 void work_color();

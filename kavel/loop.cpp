@@ -4,7 +4,9 @@
 #include "kavel/cut.h"
 #include "kavel/files.h"
 #include "kavel/pcx.h"
+#include "kavel/undo.h"
 #include "kit/grplib.h"
+#include "kit/history.h"
 #include "kit/moulib.h"
 #include "kit/services.h"
 
@@ -50,7 +52,15 @@ void next_mode() {
     flag = next;
 }
 
+// The keys whose commands are steps of the history: F2 to F6 and each F9.
+bool is_step(uint8_t code) {
+    return (code >= 60 && code <= 64) || code == 67;
+}
+
 void function_key(uint8_t code) {
+    // F10 reloads the block from the store on the way back to the editor; that is no step.
+    history_end();
+    if (is_step(code)) history_begin(HISTORY_ALL);
     switch (code) {
     case 59:
         save_font();
@@ -82,6 +92,7 @@ void function_key(uint8_t code) {
     default:
         break; // F7 and every other extended key do nothing
     }
+    history_end();
 }
 
 } // namespace
@@ -90,6 +101,7 @@ void start_work() {
     while (flag != 3) {
         get_mouse_pos();
         const bool down = button != 0;
+        if (!down) history_end(); // a stroke, a paste, a held icon end when the button is let go
         switch (flag) {
         case 0:
             if (down) {
@@ -121,6 +133,7 @@ void start_work() {
             else if (c == 0)
                 function_key(key_read());
         }
+        if (flag != 3) history_command();
     }
 }
 

@@ -44,6 +44,12 @@ void set_view_corner() {
 }
 
 void screen_init() {
+    screen_layout();
+    draw_image();
+    information(1);
+}
+
+void screen_layout() {
     box_win(0, 0, 199, 200, 8);
     box_fill(2, 2, 196, 196, 0);
 
@@ -87,9 +93,6 @@ void screen_init() {
     cy = static_cast<uint16_t>(101 + 5 * (M_COLOR / 16));
     draw_box(at(cx), at(cy), at(cx + 4), at(cy + 4), 11);
     TEMP_COLOR = M_COLOR;
-
-    draw_image();
-    information(1);
 }
 
 void reset_status_field() {

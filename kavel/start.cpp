@@ -2,9 +2,11 @@
 #include "kavel/kavel.h"
 
 #include "formats/tilefile.h"
+#include "kavel/undo.h"
 #include "kit/font.h"
 #include "kit/grplib.h"
 #include "kit/moulib.h"
+#include "kit/recovery.h"
 #include "kit/services.h"
 #include "platform/pc.h"
 
@@ -39,6 +41,7 @@ int main_program(int argc, char** argv) {
     }
     startup_blank();
     fill_slots();
+    undo_setup();
 
     set_video_mode(0x13);
     // A missing or short palette file leaves the entries it does not hold black.
@@ -50,6 +53,7 @@ int main_program(int argc, char** argv) {
     screen_init();
     show_mouse();
     start_work();
+    recovery_keep();
     endding();
     return 0;
 }

@@ -3,6 +3,8 @@
 // that both backends behave alike.
 #pragma once
 
+#include "platform/pc.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,10 +86,14 @@ struct PcKey {
     uint8_t scan = 0;        // set 1 make code; also the BIOS second code of an extended key
     bool grey = false;       // sent with the 0xE0 prefix
     uint8_t bios_second = 0; // second BIOS code when ascii is 0 (usually scan)
+    // Undo or redo (Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z): in BIOS mode such a key queues the command
+    // and no BIOS code; a program's own handler still gets its scan code.
+    PcCommand command = PcCommand::None;
 };
 
-// Names of the script contract and single characters: "a", "A", "7", ".", "ENTER", "F1", ...
-// Returns false for an unknown name.
+// Names of the script contract and single characters: "a", "A", "7", ".", "ENTER", "F1", ...,
+// and CTRL+ or CTRL+SHIFT+ before a character key ("CTRL+Z", "CTRL+SHIFT+Z", "CTRL+A"), which
+// gives what the window gives for that key. Returns false for an unknown name.
 bool pc_key_from_name(const std::string& name, PcKey& key);
 // A printable ASCII character with the scan code of its key on a US layout.
 bool pc_key_from_char(char c, PcKey& key);
@@ -100,8 +106,22 @@ void key_host_up(const PcKey& key);
 bool key_handler_installed();
 // Whether the BIOS queue holds a key (no backend turn).
 bool key_queued();
+// Whether an undo or redo waits.
+bool command_queued();
 // Puts the BIOS's handler back without giving the backend a turn (used on exit).
 void key_restore_bios();
+// A character key with Ctrl (and Shift) held, as the window gives it: undo or redo for Z and Y,
+// else 0 and the scan code (so that Ctrl+H never reads as Backspace).
+void key_apply_ctrl(PcKey& key, bool shift);
+
+// ---- Ending from outside -------------------------------------------------------------------
+
+// Gives the program its turn after every backend sync: a signal that came is acted on here.
+void host_after_sync();
+// The window's close button: ends the program, unless there is unsaved work and the answer to
+// ask (which names the place the work would be kept in) is to go back.
+enum class CloseAnswer { Keep, Discard, Back };
+void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), void* context);
 
 // ---- Picture -------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@ const PcKey* delivering = nullptr; // the key whose bytes are being sent
 constexpr std::size_t queue_limit = 256;
 std::deque<uint16_t> bios_queue; // ascii | second code << 8
 int pending_second = -1;         // second code of an extended key already half read
+std::deque<PcCommand> commands;  // undo and redo, beside the BIOS queue
 
 void send_byte(uint8_t b) {
     port60 = b;
@@ -64,8 +65,25 @@ bool pc_key_from_char(char c, PcKey& key) {
     return true;
 }
 
+void key_apply_ctrl(PcKey& key, bool shift) {
+    key.ascii = 0;
+    key.bios_second = key.scan;
+    if (key.scan == 0x2C) key.command = shift ? PcCommand::Redo : PcCommand::Undo; // Z
+    if (key.scan == 0x15) key.command = PcCommand::Redo;                           // Y
+}
+
 bool pc_key_from_name(const std::string& name, PcKey& key) {
     if (name.size() == 1) return pc_key_from_char(name[0], key);
+    for (const char* prefix : {"CTRL+SHIFT+", "CTRL+"}) {
+        const std::string p = prefix;
+        if (name.size() == p.size() + 1 && name.compare(0, p.size(), p) == 0) {
+            const char c = name.back();
+            if (!pc_key_from_char(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c, key))
+                return false;
+            key_apply_ctrl(key, p.size() > 5);
+            return true;
+        }
+    }
     for (const Named& n : named_keys)
         if (name == n.name) {
             key = PcKey{n.ascii, n.scan, n.grey, n.second};
@@ -88,6 +106,10 @@ void pc_bios_keyboard_isr() {
 }
 
 void key_host_down(const PcKey& key) {
+    if (key.command != PcCommand::None && !key_handler_installed()) {
+        if (commands.size() < queue_limit) commands.push_back(key.command);
+        return;
+    }
     delivering = &key;
     if (key.grey) send_byte(0xE0);
     send_byte(key.scan);
@@ -95,6 +117,7 @@ void key_host_down(const PcKey& key) {
 }
 
 void key_host_up(const PcKey& key) {
+    if (key.command != PcCommand::None && !key_handler_installed()) return;
     delivering = &key;
     if (key.grey) send_byte(0xE0);
     send_byte(static_cast<uint8_t>(key.scan | 0x80));
@@ -107,6 +130,7 @@ void keyboard_power_on() {
     delivering = nullptr;
     bios_queue.clear();
     pending_second = -1;
+    commands.clear();
 }
 
 bool key_handler_installed() {
@@ -115,6 +139,10 @@ bool key_handler_installed() {
 
 bool key_queued() {
     return pending_second >= 0 || !bios_queue.empty();
+}
+
+bool command_queued() {
+    return !commands.empty();
 }
 
 void key_restore_bios() {
@@ -134,6 +162,13 @@ void pc_setvect9(KeyIsr isr) {
     platform_sync(Sync::Install);
 }
 
+PcCommand pc_command() {
+    if (commands.empty()) return PcCommand::None;
+    const PcCommand c = commands.front();
+    commands.pop_front();
+    return c;
+}
+
 bool pc_kbhit() {
     if (pending_second >= 0 || !bios_queue.empty()) return true;
     platform_sync(Sync::KeyTest);
@@ -146,7 +181,10 @@ uint8_t pc_getch() {
         pending_second = -1;
         return c;
     }
-    while (bios_queue.empty()) platform_sync(Sync::KeyRead);
+    while (bios_queue.empty()) {
+        platform_sync(Sync::KeyRead);
+        commands.clear(); // undo and redo do nothing while a dialog waits for its answer
+    }
     const uint16_t word = bios_queue.front();
     bios_queue.pop_front();
     const auto ascii = static_cast<uint8_t>(word & 0xFF);

@@ -56,6 +56,11 @@ KeyIsr pc_getvect9();
 void pc_setvect9(KeyIsr isr);
 void pc_bios_keyboard_isr();
 
+// Undo and redo come as commands beside the BIOS queue, so that no key of the programs changes
+// meaning. pc_command takes the oldest waiting one (no backend turn: ask after pc_kbhit).
+enum class PcCommand : uint8_t { None, Undo, Redo };
+PcCommand pc_command();
+
 // ---- Speaker, time, console, exit ----------------------------------------------------------
 
 // Starts a square wave of hz; 18 Hz or less starts nothing.
@@ -75,6 +80,13 @@ void pc_cputs(const char* text);
 void pc_clrscr();
 
 [[noreturn]] void pc_exit(int status);
+
+// A program that can lose work says how to keep it: unsaved() tells whether there is any, keep()
+// writes it to place (a file name, for the question) and tells whether that worked. From then on
+// SIGTERM, SIGHUP and SIGINT keep the work before the program ends (a second one ends it at
+// once), and closing the window asks first when there is unsaved work; if keeping it fails
+// there, the window stays open.
+void pc_set_keeper(bool (*unsaved)(), bool (*keep)(), const char* place);
 
 // The program's name as its window title and standard error show it ("KAVEL"); main sets it
 // first.

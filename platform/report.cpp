@@ -23,6 +23,7 @@ void pc_set_program_name(const char* name) {
 void platform_sync(Sync kind) {
     if (kind != Sync::Install) starting = false;
     backend().sync(kind);
+    host_after_sync();
 }
 
 bool in_startup() {

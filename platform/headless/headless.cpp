@@ -85,7 +85,8 @@ class Headless final : public Backend {
         if (pos >= cmds.size() && (pass || kind == Sync::KeyRead)) {
             // Keys typed ahead are still the script's input: give the program passes to read
             // them, but not forever.
-            if (kind == Sync::KeyRead || !key_queued() || ++passes_with_keys_left > 1000) {
+            if (kind == Sync::KeyRead || (!key_queued() && !command_queued()) ||
+                ++passes_with_keys_left > 1000) {
                 std::fputs("script ended\n", stderr);
                 pc_exit(86);
             }

@@ -4,6 +4,7 @@
 
 #include "platform/pc.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_close.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_scaler.h"
 #include "platform/sdl/sdl_view.h"
@@ -324,7 +325,9 @@ class SdlBackend final : public Backend {
         }
         switch (e.type) {
         case SDL_QUIT:
-            pc_exit(0);
+            host_close_requested(sdl_ask_close, window);
+            redraw = true; // went back: the box may have covered the window
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:

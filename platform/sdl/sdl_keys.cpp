@@ -105,9 +105,11 @@ uint8_t function_second(int n, uint16_t mod) {
 }
 
 // Ctrl or Alt with a character key: 0 and the scan code, a code no meaning of the programs uses
-// (the BIOS's Ctrl+H would read as Backspace).
+// (the BIOS's Ctrl+H would read as Backspace). Ctrl alone makes Z and Y undo and redo.
 void apply_ctrl_alt(PcKey& key, uint16_t mod) {
-    if (mod & (KMOD_CTRL | KMOD_ALT)) {
+    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT)) {
+        key_apply_ctrl(key, (mod & KMOD_SHIFT) != 0);
+    } else if (mod & (KMOD_CTRL | KMOD_ALT)) {
         key.ascii = 0;
         key.bios_second = key.scan;
     }

@@ -71,6 +71,20 @@ void Session::add_default_data() const {
 RunResult Session::run(const std::string& program, const std::string& script,
                        const std::vector<std::string>& args,
                        const std::map<std::string, std::string>& env, int timeout_s) const {
+    return run_with(program, script, args, env, timeout_s, "", 0);
+}
+
+RunResult Session::run_signalled(const std::string& program, const std::string& script,
+                                 const std::string& marker, int sig,
+                                 const std::map<std::string, std::string>& env,
+                                 int timeout_s) const {
+    return run_with(program, script, {}, env, timeout_s, marker, sig);
+}
+
+RunResult Session::run_with(const std::string& program, const std::string& script,
+                            const std::vector<std::string>& args,
+                            const std::map<std::string, std::string>& env, int timeout_s,
+                            const std::string& marker, int sig) const {
     const fs::path script_path = folder / ".script";
     const fs::path out_path = folder / ".stdout", err_path = folder / ".stderr";
     write_text(".script", script);
@@ -109,6 +123,10 @@ RunResult Session::run(const std::string& program, const std::string& script,
         const pid_t r = waitpid(pid, &wstatus, WNOHANG);
         if (r == pid) break;
         if (r < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+        if (sig != 0 && !marker.empty() && exists(marker)) {
+            kill(pid, sig);
+            sig = 0;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &wstatus, 0);

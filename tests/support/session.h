@@ -48,7 +48,18 @@ class Session {
                   const std::vector<std::string>& args = {},
                   const std::map<std::string, std::string>& env = {}, int timeout_s = 120) const;
 
+    // As run, but once the file `marker` appears in the folder the program is sent signal sig.
+    RunResult run_signalled(const std::string& program, const std::string& script,
+                            const std::string& marker, int sig,
+                            const std::map<std::string, std::string>& env = {},
+                            int timeout_s = 120) const;
+
   private:
+    RunResult run_with(const std::string& program, const std::string& script,
+                       const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env, int timeout_s,
+                       const std::string& marker, int sig) const;
+
     std::filesystem::path folder;
 };
 

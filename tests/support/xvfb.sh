@@ -3,6 +3,8 @@
 #                         (the server's log is then in WORK_DIR/xvfb.log).
 # The caller's cleanup kills $xvfb_pid.
 #   require_tools TOOL... skips the test (status 77, as CTest is told) when one is missing.
+#   make_work             sets work to a new temporary folder; on exit the program $prog_pid
+#                         and Xvfb are killed and the folder removed.
 
 require_tools() {
   local tool
@@ -23,4 +25,17 @@ start_xvfb() {
   [ -s "$work/display" ] || return 1
   export DISPLAY=":$(head -n1 "$work/display")"
   echo "Xvfb on $DISPLAY"
+}
+
+make_work() {
+  work=$(mktemp -d)
+  xvfb_pid="" prog_pid=""
+  trap 'remove_work' EXIT
+}
+
+remove_work() {
+  [ -n "$prog_pid" ] && kill -9 "$prog_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
 }

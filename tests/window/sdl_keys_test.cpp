@@ -89,6 +89,43 @@ TEST(SdlKeys, KeysWithoutAPcKeyAreNone) {
     }
 }
 
+// Ctrl with Z or Y is undo or redo (and no BIOS code); with Alt as well it is not.
+TEST(SdlKeys, CtrlZAndCtrlYAreUndoAndRedo) {
+    const struct {
+        SDL_Scancode sc;
+        uint16_t mod;
+        PcCommand command;
+        const char* name; // the script's name for the same key
+    } cases[] = {
+        {SDL_SCANCODE_Z, KMOD_LCTRL, PcCommand::Undo, "CTRL+Z"},
+        {SDL_SCANCODE_Z, KMOD_RCTRL | KMOD_CAPS, PcCommand::Undo, "CTRL+Z"},
+        {SDL_SCANCODE_Y, KMOD_LCTRL, PcCommand::Redo, "CTRL+Y"},
+        {SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT, PcCommand::Redo, "CTRL+SHIFT+Z"},
+        {SDL_SCANCODE_A, KMOD_LCTRL, PcCommand::None, "CTRL+A"},
+        {SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LALT, PcCommand::None, nullptr},
+        {SDL_SCANCODE_Z, KMOD_LALT, PcCommand::None, nullptr},
+        {SDL_SCANCODE_Z, KMOD_NONE, PcCommand::None, "z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << SDL_GetScancodeName(c.sc) << " mod " << c.mod);
+        PcKey k;
+        ASSERT_EQ(pc_key_from_sdl(c.sc, c.mod, k), HostKey::Key);
+        EXPECT_EQ(k.command, c.command);
+        if (c.mod & (KMOD_CTRL | KMOD_ALT)) {
+            EXPECT_EQ(k.ascii, 0);
+            EXPECT_EQ(k.bios_second, k.scan);
+        }
+        if (c.name) {
+            PcKey named;
+            ASSERT_TRUE(pc_key_from_name(c.name, named));
+            EXPECT_EQ(named.command, k.command);
+            EXPECT_EQ(named.ascii, k.ascii);
+            EXPECT_EQ(named.scan, k.scan);
+            EXPECT_EQ(named.bios_second, k.bios_second);
+        }
+    }
+}
+
 // Every letter and digit agrees with the script's key names, so a key typed in the window and
 // the same key in a script reach the program alike.
 TEST(SdlKeys, AgreesWithScriptNames) {

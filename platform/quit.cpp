@@ -1,0 +1,61 @@
+// Ending from outside the program: a signal or the window's close button. The program's keeper
+// writes its unsaved work first; the signal itself is only noted in its handler and acted on at
+// the program's next platform call.
+#include "platform/devices.h"
+#include "platform/pc.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include <signal.h>
+
+namespace {
+
+bool (*keeper_unsaved)() = nullptr;
+bool (*keeper_keep)() = nullptr;
+const char* keeper_place = "";
+volatile std::sig_atomic_t signal_seen = 0;
+bool ending = false;
+
+extern "C" void note_signal(int sig) {
+    signal_seen = sig;
+}
+
+} // namespace
+
+void pc_set_keeper(bool (*unsaved)(), bool (*keep)(), const char* place) {
+    keeper_unsaved = unsaved;
+    keeper_keep = keep;
+    keeper_place = place ? place : "";
+    struct sigaction sa = {};
+    sa.sa_handler = note_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND; // a second signal ends the program at once
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
+}
+
+void host_after_sync() {
+    const int sig = signal_seen;
+    if (sig == 0 || ending) return;
+    ending = true;
+    if (keeper_keep && keeper_unsaved && keeper_unsaved()) keeper_keep();
+    key_restore_bios();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // End as the signal would have ended us, so that whoever sent it sees that.
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    pc_exit(128 + sig);
+}
+
+void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), void* context) {
+    if (ending) return;
+    if (keeper_keep && keeper_unsaved && keeper_unsaved()) {
+        const CloseAnswer a = ask(context, keeper_place);
+        if (a == CloseAnswer::Back) return;
+        // Work that could not be kept is not given up: the window stays.
+        if (a == CloseAnswer::Keep && !keeper_keep()) return;
+    }
+    ending = true;
+    pc_exit(0);
+}

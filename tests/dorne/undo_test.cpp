@@ -1,0 +1,279 @@
+// Undo and redo in the map editor, and the work kept when it ends with unsaved changes.
+#include "tests/dorne/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+using namespace dt;
+
+namespace {
+
+const std::string UNDO = "key CTRL+Z\npasses 1\n", REDO = "key CTRL+Y\npasses 1\n";
+
+void add_tiles(const Session& s) {
+    s.write("T255", tile_file(16, 16, 255));
+    s.write("T8", tile_file(8, 8, 40));
+}
+
+// Start-up with the tile file loaded and a one-tile brush of tile 3; the picker arrows then
+// draw the picker anew, without the selection frame, as a redraw does.
+std::string start() {
+    return move(IDLE) + "passes 1\n" + fkey("F3", {"T255"}) + select_brush(L16, 3, 0, 4, 1) +
+           hold(PICK_RIGHT, 1) + hold(PICK_LEFT, 1) + move(IDLE) + "passes 1\n";
+}
+
+// A stroke: pressed on board cell (c0, r), dragged to (c1, r), let go.
+std::string stroke(int c0, int c1, int r, const std::string& btn = "left") {
+    std::string s = move(L16.board(c0, r)) + "passes 1\npress " + btn + "\npasses 1\n";
+    for (int c = c0 + 1; c <= c1; c++) s += move(L16.board(c, r)) + "passes 1\n";
+    return s + "release " + btn + "\npasses 1\n" + move(IDLE) + "passes 1\n";
+}
+
+std::string save(const std::string& name) {
+    return fkey("F1", {name});
+}
+
+std::vector<uint16_t> empty_map() {
+    return std::vector<uint16_t>(100 * 100, 0);
+}
+
+TEST(DorneUndo, StrokeUndoneAndRedoneScreenIsARedraw) {
+    Session s;
+    add_fixtures(s);
+    add_tiles(s);
+    const RunResult r =
+        run_dorne(s, start() + dump("before.dump") + stroke(2, 5, 3) + dump("painted.dump") +
+                         save("p.map") + UNDO + dump("undone.dump") + save("u.map") + REDO +
+                         dump("redone.dump") + save("r.map") + END);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    std::vector<uint16_t> painted = empty_map();
+    for (int c = 2; c <= 5; c++) painted[3 * 100 + c] = 4;
+    EXPECT_EQ(s.read("p.map"), map_file(100, 100, painted));
+    EXPECT_EQ(s.read("u.map"), map_file(100, 100, empty_map())); // the whole stroke, one step
+    EXPECT_EQ(s.read("r.map"), map_file(100, 100, painted));
+
+    // After undo the screen is the state drawn anew: with the pointer away from the board that
+    // is the screen before the stroke; after redo the painted cells show again.
+    EXPECT_EQ(s.read("undone.dump"), s.read("before.dump"));
+    const Frame redone = s.frame("redone.dump"), painted_f = s.frame("painted.dump");
+    ASSERT_TRUE(redone.valid());
+    for (int c = 2; c <= 5; c++)
+        EXPECT_TRUE(fill_is(redone, 5 + 16 * c, 4 + 48, 5 + 16 * c + 15, 4 + 48 + 15, 4));
+    EXPECT_TRUE(fill_is(painted_f, 5 + 32, 52, 5 + 32 + 15, 52 + 15, 4));
+}
+
+TEST(DorneUndo, ErasingStrokeAndEveryCommandUndone) {
+    Session s;
+    add_fixtures(s);
+    add_tiles(s);
+    s.write("M.MAP", map_file(3, 2, {1, 0, 2, 0, 0, 300}));
+    s.write("OTHER.PLT", other_palette());
+
+    std::vector<uint16_t> painted = empty_map();
+    for (int c = 2; c <= 5; c++) painted[3 * 100 + c] = 4;
+    std::vector<uint16_t> erased = painted;
+    erased[3 * 100 + 3] = erased[3 * 100 + 4] = 0;
+    const Bytes painted_map = map_file(100, 100, painted);
+    const Bytes erased_map = map_file(100, 100, erased);
+    std::vector<uint16_t> grown(120 * 50, 0);
+    for (int c = 2; c <= 5; c++) grown[3 * 120 + c] = 4;
+    grown[3 * 120 + 3] = grown[3 * 120 + 4] = 0;
+
+    struct Case {
+        const char* what;
+        std::string command; // the step, after the erasing stroke
+        Bytes map_after;     // F1 after the step
+        Bytes map_undone;    // F1 after undoing it
+    } cases[] = {
+        {"erasing stroke", "", erased_map, painted_map},
+        {"F2 load", fkey("F2", {"M.MAP"}), map_file(3, 2, {1, 0, 2, 0, 0, 300}), erased_map},
+        {"F5 new", fkey("F5", {"20", "10"}), map_file(20, 10, std::vector<uint16_t>(200, 0)),
+         erased_map},
+        {"F6 resize", fkey("F6", {"120", "50"}), map_file(120, 50, grown), erased_map},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool erasing = c.command.empty();
+        const RunResult r =
+            run_dorne(s, start() + stroke(2, 5, 3) + (erasing ? "" : stroke(3, 4, 3, "right")) +
+                             save("b.map") + (erasing ? stroke(3, 4, 3, "right") : c.command) +
+                             save("a.map") + UNDO + save("u.map") + dump("u.dump") + REDO +
+                             save("r.map") + END);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(s.read("a.map"), c.map_after);
+        EXPECT_EQ(s.read("u.map"), c.map_undone);
+        EXPECT_EQ(s.read("r.map"), c.map_after);
+        // The read-out shows the undone map's size.
+        EXPECT_EQ(readout(s.frame("u.dump")).xmax, "100");
+    }
+}
+
+TEST(DorneUndo, TileFileAndPaletteUndone) {
+    Session s;
+    add_fixtures(s);
+    add_tiles(s);
+    s.write("OTHER.PLT", other_palette());
+    const RunResult r = run_dorne(
+        s, start() + dump("t255.dump") + fkey("F3", {"T8"}) + dump("t8.dump") + "palette pal0\n" +
+               fkey("F4", {"OTHER.PLT"}) + "palette pal1\n" + UNDO + "palette pal2\n" + UNDO +
+               dump("back.dump") + REDO + dump("t8again.dump") + END);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(s.read("pal1"), as_dac(other_palette()));
+    EXPECT_EQ(s.read("pal2"), s.read("pal0"));
+    EXPECT_EQ(s.read("pal0"), as_dac(start_palette()));
+    // Back to the 16 x 16 tiles: the picker shows tile 0 (colour 1) at its first cell again.
+    const Frame back = s.frame("back.dump"), t8 = s.frame("t8again.dump");
+    ASSERT_TRUE(back.valid());
+    EXPECT_TRUE(fill_is(back, 222, 102, 237, 117, 1));
+    EXPECT_TRUE(fill_is(back, 238, 102, 253, 117, 2));
+    EXPECT_EQ(s.read("t8again.dump"), s.read("t8.dump"));
+    EXPECT_TRUE(fill_is(t8, 222, 102, 229, 109, 1));
+    EXPECT_TRUE(fill_is(t8, 230, 102, 237, 109, 2));
+}
+
+TEST(DorneUndo, HundredsOfStepsBackAndForth) {
+    Session s;
+    add_fixtures(s);
+    add_tiles(s);
+    std::string script = start();
+    std::vector<uint16_t> all = empty_map();
+    for (int i = 0; i < 120; i++) {
+        script += stroke(i % 13, i % 13, i / 13);
+        all[(i / 13) * 100 + i % 13] = 4;
+    }
+    script += save("all.map");
+    for (int i = 0; i < 120; i++) script += "key CTRL+Z\n";
+    // Then F3, the first step, and then there is nothing more to undo.
+    script += "passes 130\n" + save("none.map") + "key CTRL+Z\nkey CTRL+Z\npasses 3\n" +
+              save("still.map");
+    for (int i = 0; i < 125; i++) script += "key CTRL+SHIFT+Z\n";
+    script += "passes 130\n" + save("again.map") + END;
+    const RunResult r = run_dorne(s, script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(s.read("all.map"), map_file(100, 100, all));
+    EXPECT_EQ(s.read("none.map"), map_file(100, 100, empty_map()));
+    EXPECT_EQ(s.read("still.map"), map_file(100, 100, empty_map())); // nothing more to undo
+    EXPECT_EQ(s.read("again.map"), map_file(100, 100, all));
+}
+
+TEST(DorneUndo, NewStepDropsRedoAndUndoKeysChangeNothingElse) {
+    Session s;
+    add_fixtures(s);
+    add_tiles(s);
+    // The described run, and the same run with undo and redo where there is nothing to undo or
+    // redo, and other Ctrl keys: the same screens.
+    const std::string steps[] = {start(), stroke(2, 5, 3), fkey("F5", {"30", "30"}),
+                                 stroke(1, 1, 1)};
+    const std::string idle = move(IDLE) + "passes 1\n";
+    std::string plain = idle, with_keys = idle + UNDO + REDO;
+    for (int i = 0; i < 4; i++) {
+        plain += steps[i] + dump("d" + std::to_string(i));
+        with_keys += steps[i] + REDO + "key CTRL+A\nkey CTRL+X\n" + dump("d" + std::to_string(i));
+    }
+    RunResult r = run_dorne(s, plain + END);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<Bytes> want;
+    for (int i = 0; i < 4; i++) want.push_back(s.read("d" + std::to_string(i)));
+    r = run_dorne(s, with_keys + END);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (int i = 0; i < 4; i++) EXPECT_EQ(s.read("d" + std::to_string(i)), want[i]) << i;
+
+    // Undo, then a new stroke: what was undone cannot come back.
+    std::vector<uint16_t> one = empty_map();
+    one[1 * 100 + 7] = 4;
+    r = run_dorne(s,
+                  start() + stroke(2, 5, 3) + UNDO + stroke(7, 7, 1) + REDO + save("n.map") + END);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(s.read("n.map"), map_file(100, 100, one));
+}
+
+TEST(DorneKeep, RecoveryFileOnlyWithUnsavedChanges) {
+    std::vector<uint16_t> painted = empty_map();
+    for (int c = 2; c <= 5; c++) painted[3 * 100 + c] = 4;
+    struct Case {
+        const char* what;
+        std::string script;
+        bool kept;
+    } cases[] = {
+        {"no change", start(), false},
+        {"painted", start() + stroke(2, 5, 3), true},
+        {"painted and saved", start() + stroke(2, 5, 3) + save("s.map"), false},
+        {"painted and undone", start() + stroke(2, 5, 3) + UNDO, false},
+        {"saved, painted, undone to the save",
+         start() + stroke(2, 5, 3) + save("s.map") + stroke(2, 5, 3, "right") + UNDO, false},
+        {"the save failed", start() + stroke(2, 5, 3) + save("nodir/s.map"), true},
+        {"loaded",
+         start() + save("s.map") + stroke(2, 5, 3) + save("t.map") + fkey("F2", {"s.map"}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        add_fixtures(s);
+        add_tiles(s);
+        const RunResult r = run_dorne(s, c.script + END);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(s.exists("dorne-recovery.map"), c.kept);
+        const bool said =
+            r.err.find("dorne: unsaved work kept in dorne-recovery.map") != std::string::npos;
+        EXPECT_EQ(said, c.kept) << r.err;
+        if (c.kept) {
+            // What F1 would have written.
+            EXPECT_EQ(s.read("dorne-recovery.map"), map_file(100, 100, painted));
+            const RunResult next = run_dorne(s, move(IDLE) + fkey("F2", {"DORNE-RECOVERY.MAP"}) +
+                                                    save("back.map") + END);
+            EXPECT_NE(next.err.find("dorne: dorne-recovery.map holds unsaved work kept from an "
+                                    "earlier run (F2 loads it)"),
+                      std::string::npos)
+                << next.err;
+            EXPECT_EQ(s.read("back.map"), map_file(100, 100, painted));
+        }
+        if (!c.kept) {
+            EXPECT_EQ(r.err.find("recovery"), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST(DorneKeep, RecoveryFileThatCannotBeWrittenIsSaid) {
+    Session s;
+    add_fixtures(s);
+    add_tiles(s);
+    std::filesystem::create_directory(s.path("dorne-recovery.map"));
+    const RunResult r = run_dorne(s, start() + stroke(2, 5, 3) + END);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("dorne: unsaved work could not be kept: cannot write dorne-recovery.map"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("unsaved work kept in"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(s.path("dorne-recovery.map")));
+}
+
+TEST(DorneKeep, SignalDuringTheLoopKeepsTheWork) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sig);
+        Session s;
+        add_fixtures(s);
+        add_tiles(s);
+        const RunResult r = s.run_signalled(
+            DORNE_PATH, start() + stroke(2, 5, 3) + "dump ready\npasses 1000000000\n", "ready",
+            sig);
+        EXPECT_EQ(r.status, 128 + sig) << r.err;
+        std::vector<uint16_t> painted = empty_map();
+        for (int c = 2; c <= 5; c++) painted[3 * 100 + c] = 4;
+        EXPECT_EQ(s.read("dorne-recovery.map"), map_file(100, 100, painted));
+        EXPECT_NE(r.err.find("dorne: unsaved work kept in dorne-recovery.map"), std::string::npos)
+            << r.err;
+    }
+    // Nothing to keep: the signal ends the program and writes nothing.
+    Session s;
+    add_fixtures(s);
+    const RunResult r = s.run_signalled(DORNE_PATH, move(IDLE) + "dump ready\npasses 1000000000\n",
+                                        "ready", SIGTERM);
+    EXPECT_EQ(r.status, 128 + SIGTERM);
+    EXPECT_FALSE(s.exists("dorne-recovery.map"));
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+// Undo and redo in the tile editor, and the work kept when it ends with unsaved changes.
+#include "tests/kavel/editor_fixtures.h"
+#include "tests/kavel/import_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace import_fixtures;
+using editor_fixtures::click;
+using editor_fixtures::Layout;
+
+namespace {
+
+const std::string UNDO = "key CTRL+Z\npasses 1\n", REDO = "key CTRL+Y\npasses 1\n";
+const std::string F10 = "key F10\npasses 1\n";
+const Layout L;
+
+// A neutral place for the pointer: over nothing that acts in any mode.
+std::string rest() {
+    return "move 100 199\npasses 1\n";
+}
+
+std::string dump(const std::string& name) {
+    return "passes 1\ndump " + name + "\n";
+}
+
+// A stroke with the left button over canvas columns n0..n1 of canvas row m.
+std::string stroke(int n0, int n1, int m) {
+    std::string s =
+        editor_fixtures::at(L.cell_x(n0) + 1, L.cell_y(m) + 1) + "passes 1\npress left\npasses 1\n";
+    for (int n = n0 + 1; n <= n1; n++)
+        s += editor_fixtures::at(L.cell_x(n) + 1, L.cell_y(m) + 1) + "passes 1\n";
+    return s + "release left\npasses 1\n";
+}
+
+std::string store() {
+    return click(editor_fixtures::STORE_X, editor_fixtures::STORE_Y);
+}
+
+// The cells of canvas columns n0..n1 of row m all show colour c.
+bool row_shows(const Frame& f, int n0, int n1, int m, uint8_t c) {
+    for (int n = n0; n <= n1; n++)
+        if (f.at(L.cell_x(n), L.cell_y(m)) != c) return false;
+    return true;
+}
+
+// F1 with a name, read in a pass before what follows.
+std::string saved(const std::string& name) {
+    return save_as(name) + "passes 1\n";
+}
+
+void add_files(const Session& s) {
+    editor_fixtures::prepare(s);
+    s.write("T8.PAT", tile_file(8, 8, 1023, 1023));
+    s.write("T16.PAT", tile_file(16, 16, 255, 10));
+    s.write("OTHER.PLT", palette_file(90));
+    s.write("a.pcx", pcx_picture(
+                         60, 40, 60, [](int x, int y) { return static_cast<uint8_t>(x + y + 1); },
+                         palette_file(40)));
+}
+
+TEST(KavelUndo, StrokesAndStoreUndoneAndRedone) {
+    Session s;
+    add_files(s);
+    const RunResult r =
+        run_kavel(s, rest() + stroke(20, 25, 5) + store() + stroke(20, 25, 20) + rest() +
+                         dump("two") + saved("two.pat") + UNDO + dump("undone") +
+                         saved("undone.pat") + UNDO + saved("nostore.pat") + UNDO + dump("none") +
+                         REDO + REDO + REDO + dump("redone") + saved("redone.pat") + "key ESC\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The screen after undo is that state drawn anew: the stored block with F10 three times.
+    const RunResult ref =
+        run_kavel(s, rest() + F10 + F10 + F10 + dump("ref_start") + stroke(20, 25, 5) + store() +
+                         rest() + F10 + F10 + F10 + dump("ref_stored") + "key ESC\n");
+    ASSERT_EQ(ref.status, 0) << ref.err;
+
+    EXPECT_EQ(s.read("undone"), s.read("ref_stored"));
+    EXPECT_EQ(s.read("undone.pat"), s.read("two.pat")); // the second stroke was never stored
+    EXPECT_NE(s.read("nostore.pat"), s.read("two.pat"));
+    EXPECT_EQ(s.read("none"), s.read("ref_start"));
+    EXPECT_EQ(s.read("redone.pat"), s.read("two.pat"));
+
+    const Frame two = s.frame("two"), redone = s.frame("redone"), undone = s.frame("undone");
+    ASSERT_TRUE(redone.valid());
+    EXPECT_TRUE(row_shows(two, 20, 25, 20, 15));
+    EXPECT_TRUE(row_shows(undone, 20, 25, 5, 15));
+    EXPECT_TRUE(row_shows(undone, 20, 25, 20, 0));
+    EXPECT_TRUE(row_shows(redone, 20, 25, 5, 15));
+    EXPECT_TRUE(row_shows(redone, 20, 25, 20, 15));
+    // The actual-size view shows the block as well: pixel (4, 4) of the centre tile.
+    EXPECT_EQ(L.view(redone, 1, 1, 4, 4), 15);
+    EXPECT_EQ(L.view(undone, 1, 1, 4, 4), 0);
+}
+
+TEST(KavelUndo, EveryCommandOfTheListUndone) {
+    // On the sheet of a loaded set: tiles 2, 3, 22, 23 captured.
+    const std::string sheet_drag = dialog("F2", "T16.PAT") + "passes 1\n" + F10 +
+                                   "move 40 8\npasses 1\npress left\npasses 1\n"
+                                   "move 72 24\npasses 1\nrelease left\npasses 1\n";
+    struct Case {
+        const char* what;
+        std::string setup, command;
+        bool redraw_is_f10; // the state before is one that F10 three times draws
+    } cases[] = {
+        {"clear", "", click(editor_fixtures::CLEAR_X, editor_fixtures::CLEAR_Y), true},
+        {"F9", "", "key F9\npasses 1\n", true},
+        {"store", stroke(20, 25, 5), store(), false},
+        {"paste", sheet_drag,
+         "move 8 88\npasses 1\npress right\npasses 1\nmove 40 88\n"
+         "passes 1\nrelease right\npasses 1\n",
+         true},
+        {"F2 load", "", dialog("F2", "T8.PAT") + "passes 1\n", true},
+        {"F2 load in the sheet", F10, dialog("F2", "T8.PAT") + "passes 1\n", true},
+        {"F3 append", "", dialog("F3", "T16.PAT") + "passes 1\n", true},
+        {"F4 new set", "", "key F4\ntype 8\nkey ENTER\ntype 8\nkey ENTER\npasses 1\n", true},
+        {"F4 in the picture", F10 + F10, "key F4\ntype 8\nkey ENTER\ntype 8\nkey ENTER\n", true},
+        {"F5 palette", "", dialog("F5", "OTHER.PLT") + "passes 1\n", true},
+        {"F6 picture", "", "key F6\nkey ENTER\npasses 1\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        add_files(s);
+        const RunResult r = run_kavel(
+            s, rest() + c.setup + saved("b.pat") + "palette pb\n" + c.command + rest() +
+                   saved("a.pat") + "palette pa\n" + dump("a") + UNDO + rest() + saved("u.pat") +
+                   "palette pu\n" + dump("u") + REDO + rest() + saved("r.pat") + "palette pr\n" +
+                   F10 + F10 + dump("upic") + "key ESC\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        // Something changed, and undo brought all of it back.
+        EXPECT_TRUE(s.read("a.pat") != s.read("b.pat") || s.read("pa") != s.read("pb") ||
+                    s.read("a") != s.read("u"));
+        EXPECT_EQ(s.read("u.pat"), s.read("b.pat"));
+        EXPECT_EQ(s.read("pu"), s.read("pb"));
+        EXPECT_EQ(s.read("r.pat"), s.read("a.pat"));
+        EXPECT_EQ(s.read("pr"), s.read("pa"));
+        if (!c.redraw_is_f10) continue;
+        const RunResult ref =
+            run_kavel(s, rest() + c.setup + rest() + F10 + F10 + F10 + dump("ref") + "key ESC\n");
+        ASSERT_EQ(ref.status, 0) << ref.err;
+        EXPECT_EQ(s.read("u"), s.read("ref"));
+    }
+}
+
+TEST(KavelUndo, PictureComesBackWithItsPalette) {
+    Session s;
+    add_files(s);
+    const RunResult r = run_kavel(s, "key F6\nkey ENTER\npasses 1\n" + F10 + F10 + rest() +
+                                         dump("pic") + "palette ppic\n" + UNDO + dump("blank") +
+                                         REDO + dump("again") + "palette pagain\nkey ESC\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Frame pic = s.frame("pic"), blank = s.frame("blank");
+    ASSERT_TRUE(blank.valid());
+    EXPECT_EQ(pic.at(10, 10), 21);
+    EXPECT_EQ(blank.at(10, 10), 0); // the picture of start-up: all colour 0
+    EXPECT_EQ(s.read("again"), s.read("pic"));
+    EXPECT_EQ(s.read("pagain"), s.read("ppic"));
+    EXPECT_EQ(s.read("ppic"), programmed(palette_file(40)));
+}
+
+TEST(KavelUndo, MoreThanAHundredSteps) {
+    Session s;
+    add_files(s);
+    // 110 strokes of one cell each, on pixels that are 0 in the blank tile.
+    std::string strokes, undos, redos;
+    for (int n = 19; n <= 29; n++)
+        for (int m = 20; m <= 29; m++) {
+            strokes += stroke(n, n, m);
+            undos += "key CTRL+Z\n";
+            redos += "key CTRL+SHIFT+Z\n";
+        }
+    // Each command is taken in a pass of its own.
+    const RunResult r = run_kavel(s, rest() + F10 + F10 + F10 + dump("start") + strokes + rest() +
+                                         undos + "passes 120\n" + dump("back") + redos +
+                                         "passes 120\n" + dump("forth") + "key ESC\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(s.read("back"), s.read("start"));
+    const RunResult ref = run_kavel(s, strokes + rest() + UNDO + REDO + dump("ref") + "key ESC\n");
+    ASSERT_EQ(ref.status, 0) << ref.err;
+    EXPECT_EQ(s.read("forth"), s.read("ref"));
+    EXPECT_TRUE(row_shows(s.frame("forth"), 19, 29, 25, 15));
+    // One undo fewer leaves the first stroke.
+    const RunResult most = run_kavel(s, strokes + rest() + undos.substr(11) + "passes 120\n" +
+                                            dump("first") + "key ESC\n");
+    ASSERT_EQ(most.status, 0) << most.err;
+    const Frame first = s.frame("first");
+    EXPECT_EQ(first.at(L.cell_x(19), L.cell_y(20)), 15);
+    EXPECT_EQ(first.at(L.cell_x(19), L.cell_y(21)), 0);
+}
+
+TEST(KavelUndo, DescribedRunGivesTheSameScreensWithTheUndoKeysAround) {
+    Session s;
+    add_files(s);
+    const std::string steps[] = {rest(), stroke(20, 25, 5),   store(), F10, F10,
+                                 F10,    "key F9\npasses 1\n"};
+    std::string plain, with_keys = UNDO + REDO;
+    for (std::size_t i = 0; i < std::size(steps); i++) {
+        plain += steps[i] + dump("d" + std::to_string(i));
+        // Nothing to redo after a step; other Ctrl keys are keys the editor ignores.
+        with_keys += steps[i] + REDO + "key CTRL+A\nkey CTRL+X\n" + dump("d" + std::to_string(i));
+    }
+    const RunResult a = run_kavel(s, plain + "key ESC\n");
+    ASSERT_EQ(a.status, 0) << a.err;
+    std::vector<Bytes> want;
+    for (std::size_t i = 0; i < std::size(steps); i++)
+        want.push_back(s.read("d" + std::to_string(i)));
+    const RunResult b = run_kavel(s, with_keys + "key ESC\n");
+    ASSERT_EQ(b.status, 0) << b.err;
+    for (std::size_t i = 0; i < std::size(steps); i++)
+        EXPECT_EQ(s.read("d" + std::to_string(i)), want[i]) << i;
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST(KavelKeep, RecoveryFilesOnlyWithUnsavedChanges) {
+    const std::string stored = stroke(20, 25, 5) + store();
+    struct Case {
+        const char* what;
+        std::string script;
+        bool kept;
+    } cases[] = {
+        {"no change", rest(), false},
+        {"painted but not stored: the block is no part of the tile file", stroke(20, 25, 5), false},
+        {"stored", stored, true},
+        {"stored and saved", stored + saved("s.pat"), false},
+        {"stored and undone", stored + UNDO, false},
+        {"the save failed", stored + saved("NODIR/S.PAT"), true},
+        {"stored, saved, loaded",
+         stored + saved("s.pat") + dialog("F2", "T8.PAT") + dialog("F2", "S.PAT"), false},
+    };
+    // What F1 would have written.
+    Session ref;
+    add_files(ref);
+    const RunResult want = run_kavel(ref, stored + saved("want.pat") + "key ESC\n");
+    ASSERT_EQ(want.status, 0) << want.err;
+    const Bytes want_pat = ref.read("want.pat");
+    ASSERT_EQ(want_pat.size(), 65286u);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        add_files(s);
+        const RunResult r = run_kavel(s, c.script + "key ESC\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, want.out); // the closing text, exactly
+        EXPECT_EQ(s.exists("kavel-recovery.pat"), c.kept);
+        EXPECT_EQ(s.exists("kavel-recovery.plt"), c.kept);
+        const std::string said =
+            "kavel: unsaved work kept in kavel-recovery.pat and kavel-recovery.plt";
+        EXPECT_EQ(r.err.find(said) != std::string::npos, c.kept) << r.err;
+        if (!c.kept) continue;
+        EXPECT_EQ(s.read("kavel-recovery.pat"), want_pat);
+        Bytes pal = editor_fixtures::test_palette();
+        for (uint8_t& b : pal) b &= 0xFC;
+        EXPECT_EQ(s.read("kavel-recovery.plt"), pal);
+        // The next start says so, and F2 takes the work back.
+        const RunResult next =
+            run_kavel(s, dialog("F2", "KAVEL-RECOVERY.PAT") + saved("back.pat") + "key ESC\n");
+        EXPECT_NE(next.err.find("kavel: kavel-recovery.pat holds unsaved work kept from an "
+                                "earlier run (F2 loads it"),
+                  std::string::npos)
+            << next.err;
+        EXPECT_FALSE(next.err.find("unsaved work kept in") != std::string::npos);
+        EXPECT_EQ(s.read("back.pat"), want_pat);
+    }
+    EXPECT_NE(want.out.find("256 COLOR TILE EDITOR VER 0.5"), std::string::npos);
+}
+
+TEST(KavelKeep, SignalDuringTheLoopKeepsTheWork) {
+    for (const int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        Session s;
+        add_files(s);
+        const RunResult r = s.run_signalled(
+            kavel_path, stroke(20, 25, 5) + store() + F10 + "dump ready\npasses 1000000000\n",
+            "ready", sig);
+        EXPECT_EQ(r.status, 128 + sig) << r.err;
+        EXPECT_EQ(r.out, ""); // no closing text: the program did not end by Escape
+        EXPECT_EQ(s.read("kavel-recovery.pat").size(), 65286u);
+        EXPECT_NE(r.err.find("kavel: unsaved work kept in kavel-recovery.pat"), std::string::npos)
+            << r.err;
+    }
+}
+
+} // namespace
