@@ -185,8 +185,9 @@ async function start(name) {
     audio: () => audioContext,
     message,
     fullscreen: toggleFullscreen,
-    // Keys typed into the page's own controls stay there.
-    keysElsewhere: (e) => e.target instanceof HTMLInputElement,
+    // Keys typed into the page's own controls and its question stay there.
+    keysElsewhere: (e) => e.target instanceof HTMLInputElement || $('ask').open,
+    ask,
   };
   let ended = false;
   // A fault inside a resumed wait surfaces as an error of the page, not as an abort.
@@ -243,6 +244,22 @@ async function start(name) {
   $('stop').disabled = false;
   refreshFiles();
   canvas.focus();
+}
+
+// The question before a program with unsaved work is stopped: the answer's number. Escape
+// goes back.
+function ask(text) {
+  const dialog = $('ask');
+  $('ask-text').textContent = text;
+  return new Promise((resolve) => {
+    dialog.addEventListener('close', () => {
+      const answer = Number(dialog.returnValue);
+      resolve(answer === 0 || answer === 1 ? answer : 2);
+      canvas.focus();
+    }, { once: true });
+    dialog.returnValue = '';
+    dialog.showModal();
+  });
 }
 
 function toggleFullscreen() {

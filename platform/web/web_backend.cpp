@@ -30,6 +30,17 @@ constexpr int idle_polls = 3;
 constexpr int deep_idle_polls = 200;
 constexpr int longest_sleep_ms = 50;
 
+CloseAnswer ask_close(void*, const char* place) {
+    switch (tegel_web_ask(close_question(place).c_str())) {
+    case 1:
+        return CloseAnswer::Discard;
+    case 2:
+        return CloseAnswer::Back;
+    default:
+        return CloseAnswer::Keep;
+    }
+}
+
 bool env_on(const char* name) {
     const char* v = std::getenv(name);
     return v && v[0] == '1' && v[1] == 0;
@@ -200,8 +211,9 @@ class WebBackend final : public Backend {
         case WEB_BLUR:
             release_all();
             break;
-        case WEB_QUIT:
-            pc_exit(0);
+        case WEB_QUIT: // as the window's close button: unsaved work is asked about first
+            host_close_requested(ask_close, nullptr);
+            break;
         default:
             break;
         }

@@ -36,6 +36,9 @@ void tegel_web_screenshot();
 void tegel_web_message(const char* text);
 // The page's title while the program runs ("KAVEL - /tegel").
 void tegel_web_title(const char* text);
+// Asks the page's question before the program is stopped with unsaved work: 0 keep it in
+// the recovery file and quit, 1 quit without it, 2 go back. Waits for the answer (ASYNCIFY).
+int tegel_web_ask(const char* text);
 // Whether standard output is a terminal: only under node, when its stdout is one.
 int tegel_web_stdout_is_terminal();
 }

@@ -259,6 +259,14 @@ mergeInto(LibraryManager.library, {
     if (typeof document !== 'undefined') document.title = UTF8ToString(text);
   },
 
+  tegel_web_ask: function (text) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      const page = Module['tegelPage'];
+      if (!page || !page.ask) wakeUp(0); // nobody to ask: the work is kept
+      else page.ask(UTF8ToString(text)).then(wakeUp);
+    });
+  },
+
   tegel_web_stdout_is_terminal: function () {
     return typeof process === 'object' && process.stdout && process.stdout.isTTY ? 1 : 0;
   },

@@ -423,12 +423,30 @@ def main():
         print(f"VELKOR walked {moved} columns")
         page.finish("velkor")
 
-        # The page's stop button ends a program as closing its window does.
+        # The page's stop button ends a program as closing its window does: at once without
+        # changes; with changes after a question, where Back keeps it running and the first
+        # answer keeps the work in the recovery file.
         page.start("kavel")
         page.click_on("#stop")
         page.wait("!$('chooser').hidden && !running", "the stop button did not end KAVEL")
         if page.js("return $('ended').textContent") != "KAVEL has ended.":
             fail("after the stop button the page says " + page.js("return $('ended').textContent"))
+        page.start("kavel")
+        Steps(page).click(*swatch(COLOUR["t"]))
+        Steps(page).click(10, 10)
+        Steps(page).click(216, 46)  # stored: the tile set differs from the saved one
+        page.click_on("#stop")
+        page.wait("$('ask').open", "the stop button with a change asked nothing")
+        page.click_on('#ask button[value="2"]')
+        time.sleep(0.5)
+        if not page.js("return !!running && $('chooser').hidden && !$('ask').open"):
+            fail("Go back did not keep KAVEL running")
+        page.click_on("#stop")
+        page.wait("$('ask').open", "the stop button asked nothing the second time")
+        page.click_on('#ask button[value="0"]')
+        page.wait("!$('chooser').hidden && !running", "keeping the work did not end KAVEL")
+        if not any(item.startswith("kavel-recovery.pat") for item in page.listed()):
+            fail(f"keeping the work wrote no kavel-recovery.pat: {page.listed()}")
 
         page.open()
         for name in ("tree.pat", "tree.map"):
