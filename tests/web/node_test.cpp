@@ -123,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "type 24\nkey ENTER\n" +
                  dump("sheet.dump") + "key ESC\n",
              {"16", "8"}},
+        Case{"kavel_undo_and_redo", "kavel",
+             kavel_paint_motif() + "passes 1\n" + dump("painted.dump") +
+                 "key CTRL+Z\npasses 1\nkey CTRL+Z\npasses 1\n" + dump("undone.dump") +
+                 "key CTRL+Y\npasses 1\n" + dump("redone.dump") + "key ESC\n"},
         Case{"kavel_without_mouse", "kavel", "key ESC\n", {}, nullptr, {{"TEGEL_NO_MOUSE", "1"}}},
         Case{"kavel_script_ends", "kavel", "passes 2\n" + dump("start.dump")},
         Case{"dorne_loads_paints_and_saves", "dorne",
