@@ -380,10 +380,13 @@ def main():
             same_picture(shot, program)
 
         def same_picture(shot, what):
-            page.shot(os.path.join(work, "page-" + shot))
-            bad = picture_mismatch(os.path.join(work, "page-" + shot), os.path.join(ref, shot))
-            if bad:
-                fail(f"{what}'s canvas differs from the headless shot {shot}: {bad}")
+            for _ in range(3):  # a busy machine may draw the last change a little later
+                page.shot(os.path.join(work, "page-" + shot))
+                bad = picture_mismatch(os.path.join(work, "page-" + shot), os.path.join(ref, shot))
+                if not bad:
+                    return
+                time.sleep(0.5)
+            fail(f"{what}'s canvas differs from the headless shot {shot}: {bad}")
 
         # KAVEL: paint, store, save over the default tree.pat.
         page.start("kavel")
