@@ -57,6 +57,39 @@ bool pcx_decode(const uint8_t* data, std::size_t size, pcx_header& hdr, uint8_t*
     return true;
 }
 
+bool pcx_decode_whole(const uint8_t* data, std::size_t size, std::size_t max_pixels, Bytes& pixels,
+                      uint8_t* palette) {
+    if (size < PCX_HEADER_BYTES + PCX_PALETTE_BYTES) return false;
+    pcx_header h;
+    std::memcpy(&h, data, PCX_HEADER_BYTES);
+    const int64_t width = int64_t{h.x2} - h.x1 + 1, height = int64_t{h.y2} - h.y1 + 1;
+    if (width < 1 || height < 1 || static_cast<uint64_t>(width * height) > max_pixels) return false;
+    const std::size_t w = static_cast<std::size_t>(width), rows = static_cast<std::size_t>(height);
+    const std::size_t stride = std::max<std::size_t>(static_cast<uint16_t>(h.nubi), w);
+    // The pixel data ends where the palette starts.
+    const uint8_t* p = data + PCX_HEADER_BYTES;
+    const uint8_t* const end = data + size - PCX_PALETTE_BYTES;
+    Bytes out(w * rows);
+    const std::size_t total = stride * rows;
+    std::size_t at = 0; // position in the stream of rows, padding included
+    while (at < total) {
+        if (p >= end) return false;
+        const uint8_t b = *p++;
+        std::size_t count = 1;
+        uint8_t v = b;
+        if (b >= 0xC0) {
+            if (p >= end) return false;
+            count = b & 0x3F;
+            v = *p++;
+        }
+        for (; count > 0 && at < total; count--, at++)
+            if (at % stride < w) out[at / stride * w + at % stride] = v;
+    }
+    pixels = std::move(out);
+    std::memcpy(palette, data + size - PCX_PALETTE_BYTES, PCX_PALETTE_BYTES);
+    return true;
+}
+
 namespace {
 
 // Runs of up to 63, and a run of one for any byte that would look like a count (0xC0 and up).

@@ -47,6 +47,15 @@ constexpr uint16_t PCX_SIDE_MAX = 32767; // x2 and y2 are signed words
 bool pcx_decode(const uint8_t* data, std::size_t size, pcx_header& hdr, uint8_t* screen,
                 uint8_t* palette);
 
+// The whole picture of any size, for tools: w x h pixels row by row (w = x2 - x1 + 1,
+// h = y2 - y1 + 1; the rows' padding up to the header's bytes per line left out) and the
+// file's last 768 bytes as they are (8-bit channels). The rows are one run-length stream, as
+// ZSoft's decoders read them: a run may go on into the next row. False, with nothing written,
+// for data shorter than the header and palette, a picture of no width or height or of more
+// than max_pixels, or pixel data that ends before the picture does.
+bool pcx_decode_whole(const uint8_t* data, std::size_t size, std::size_t max_pixels, Bytes& pixels,
+                      uint8_t* palette);
+
 // An 8-bit run-length PCX of width x height pixels (row by row) and a palette of 768 bytes of
 // 8-bit channels (the palette file's layout). Rows are padded to an even byte count; runs never
 // cross a row's end. Empty when a side is 0 or above PCX_SIDE_MAX.

@@ -149,7 +149,9 @@ DosPath dos_resolve(const std::string& name) {
     return out;
 }
 
-std::string dos_write_file(const std::string& path, const void* data, std::size_t size) {
+std::string dos_stage_file(const std::string& path, const void* data, std::size_t size,
+                           DosStaged& out) {
+    out = DosStaged{};
     std::string target = path;
     if (!follow_links(target)) return "too many symbolic links";
     const std::string shown = last_part(target);
@@ -180,9 +182,33 @@ std::string dos_write_file(const std::string& path, const void* data, std::size_
         fsync(fd) != 0)
         err = errno;
     if (close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err != 0) {
+        unlink(temp.c_str());
+        return dos_error_text(err);
+    }
+    out.temp = temp;
+    out.target = target;
+    return "";
+}
+
+std::string dos_commit_file(DosStaged& staged) {
+    if (staged.temp.empty()) return "nothing staged";
+    const std::string shown = last_part(staged.target);
+    const int err = rename(staged.temp.c_str(), staged.target.c_str()) == 0 ? 0 : errno;
+    if (err != 0) unlink(staged.temp.c_str());
+    staged = DosStaged{};
     if (err == 0) return "";
-    unlink(temp.c_str());
     if (err == EISDIR) return shown + " is a folder";
     return dos_error_text(err);
+}
+
+void dos_discard_file(DosStaged& staged) {
+    if (!staged.temp.empty()) unlink(staged.temp.c_str());
+    staged = DosStaged{};
+}
+
+std::string dos_write_file(const std::string& path, const void* data, std::size_t size) {
+    DosStaged staged;
+    const std::string why = dos_stage_file(path, data, size, staged);
+    return why.empty() ? dos_commit_file(staged) : why;
 }

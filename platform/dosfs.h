@@ -32,3 +32,15 @@ DosPath dos_resolve(const std::string& name);
 // close checked, then renamed over the old file, whose mode is kept. Returns "" on success, else
 // why it failed ("no space left on device"); the old file is then untouched.
 std::string dos_write_file(const std::string& path, const void* data, std::size_t size);
+
+// The two halves of dos_write_file, for a tool that writes several files or none:
+// dos_stage_file writes the complete file as a temporary beside the file path leads to;
+// dos_commit_file renames it into place; dos_discard_file removes one not to be committed.
+// Each returns "" on success, else why it failed, and leaves no temporary behind on failure.
+struct DosStaged {
+    std::string temp, target;
+};
+std::string dos_stage_file(const std::string& path, const void* data, std::size_t size,
+                           DosStaged& out);
+std::string dos_commit_file(DosStaged& staged);
+void dos_discard_file(DosStaged& staged);

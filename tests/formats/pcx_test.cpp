@@ -203,6 +203,12 @@ TEST_P(Encode, DecodesToThePictureAndItsPalette) {
     for (std::size_t i = 0; i < 64000; i++)
         ASSERT_EQ(screen[i], want[i]) << "pixel (" << i % 320 << ", " << i / 320 << ")";
     for (std::size_t i = 0; i < 768; i++) ASSERT_EQ(got[i], pal[i] >> 2) << "palette byte " << i;
+
+    // The whole picture, for tools: every pixel at any size, the palette's bytes as they are.
+    Bytes whole, pal8(768);
+    ASSERT_TRUE(formats::pcx_decode_whole(file.data(), file.size(), 1u << 20, whole, pal8.data()));
+    EXPECT_EQ(whole, pixels);
+    EXPECT_EQ(pal8, pal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,6 +223,29 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"OnePixel", 1, 1, [](int, int) { return uint8_t{0xC1}; }},
                       EncodeCase{"WiderThanTheScreen", 401, 2, pattern}),
     [](const auto& info) { return info.param.name; });
+
+TEST(DecodeWhole, RunsGoOnIntoTheNextRowAndShortDataIsRefused) {
+    // 3 x 2, four bytes a line: a run of 6 fills row 0 (and its padding) and two pixels of
+    // row 1; the last pixel and the padding follow as literals.
+    Bytes file(128, 0);
+    file[0] = 10, file[2] = 1, file[3] = 8, file[65] = 1;
+    file[8] = 2, file[10] = 1, file[66] = 4;
+    for (uint8_t b : {0xC6, 7, 9, 0}) file.push_back(b);
+    Bytes pal(768, 3);
+    file.push_back(0x0C);
+    file.insert(file.end(), pal.begin(), pal.end());
+    Bytes whole, got(768);
+    ASSERT_TRUE(formats::pcx_decode_whole(file.data(), file.size(), 6, whole, got.data()));
+    EXPECT_EQ(whole, (Bytes{7, 7, 7, 7, 7, 9}));
+    EXPECT_EQ(got, pal);
+    EXPECT_FALSE(formats::pcx_decode_whole(file.data(), file.size(), 5, whole, got.data()))
+        << "more pixels than allowed";
+    Bytes cut = file;
+    cut.erase(cut.begin() + 128 + 2, cut.begin() + 128 + 4); // the last row ends early
+    whole.clear();
+    EXPECT_FALSE(formats::pcx_decode_whole(cut.data(), cut.size(), 6, whole, got.data()));
+    EXPECT_TRUE(whole.empty()) << "nothing written";
+}
 
 TEST(Encode, RefusesSidesADecoderCannotTake) {
     const Bytes pixel(1, 0), pal(768, 0);

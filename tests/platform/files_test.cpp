@@ -1,4 +1,5 @@
 // DOS-style file access: names without regard to case, searches, and the safe save.
+#include "platform/dosfs.h"
 #include "platform/pc.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,25 @@ TEST_F(Files, SaveCreatesLowerCaseOrReplacesTheMatchingFile) {
     EXPECT_EQ(fs::file_size("empty.pat"), 0u);
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3)
         << "no temporary is left behind";
+}
+
+TEST_F(Files, StagedFilesReplaceNothingUntilCommitted) {
+    put("Keep.Png", "old");
+    const char data[] = "abcdef";
+    DosStaged a, b;
+    ASSERT_EQ(dos_stage_file("Keep.Png", data, 3, a), "");
+    ASSERT_EQ(dos_stage_file("new.tmx", data, 6, b), "");
+    EXPECT_EQ(get("Keep.Png"), "old");
+    EXPECT_FALSE(fs::exists("new.tmx"));
+    ASSERT_EQ(dos_commit_file(a), "");
+    dos_discard_file(b);
+    EXPECT_EQ(get("Keep.Png"), "abc");
+    EXPECT_FALSE(fs::exists("new.tmx"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
+        << "no temporary is left behind";
+    DosStaged c;
+    EXPECT_EQ(dos_stage_file("nowhere/x.png", data, 3, c), "no such file or directory");
+    EXPECT_EQ(dos_commit_file(c), "nothing staged");
 }
 
 TEST_F(Files, SaveRefusesWithNothingChanged) {

@@ -1,0 +1,330 @@
+// The converter as a user runs it: round trips through every format, the command line's
+// errors, and a table of bad input that must be refused with nothing written.
+#include "tests/tegel/fixtures.h"
+
+#include "tools/tegel/palettes.h"
+#include "tools/tegel/suite.h"
+
+#include <gtest/gtest.h>
+
+using namespace tegel_test;
+
+namespace {
+
+std::string text(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
+
+std::vector<tegel::Rgb> shown_of(const Bytes& plt) {
+    tegel::Palette p;
+    std::copy(plt.begin(), plt.end(), p.bytes.begin());
+    return tegel::shown_colours(p);
+}
+
+class Tegel : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        s.write("tiles.pat", tile_file(16, 16, 30));
+        s.write("small.pat", tile_file(8, 4, 5));
+        s.write("cells.map", map_file(7, 5, 30));
+        s.write("PALETTE.PLT", palette_file());
+    }
+    void expect_ok(const RunResult& r) const {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    Session s;
+};
+
+} // namespace
+
+TEST_F(Tegel, TileFileToPngSheetAndBack) {
+    expect_ok(run_tegel(s, {"sheet", "tiles.pat", "-o", "sheet.png"}));
+    const tegel::Picture sheet = png(s, "sheet.png");
+    ASSERT_TRUE(sheet.indexed);
+    // 20 tiles to a row as KAVEL's sheet, 30 tiles: two rows, the second padded with 0.
+    EXPECT_EQ(sheet.width, 320u);
+    EXPECT_EQ(sheet.height, 32u);
+    EXPECT_EQ(sheet.pixels[16 * 320 + 10 * 16], 0);
+    // Tile 21 sits at column 1 of row 1; its pixel (3, 2) is 21 * 7 + 2 * 16 + 3.
+    EXPECT_EQ(sheet.pixels[(16 + 2) * 320 + 16 + 3], static_cast<uint8_t>(21 * 7 + 35));
+    ASSERT_EQ(sheet.colormap.size(), 256u);
+    EXPECT_EQ(sheet.colormap[5].r, tegel::shown(tegel::parse_plt(palette_file(), "p"), 5).r);
+
+    expect_ok(
+        run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "--count", "30", "-o", "back.pat"}));
+    EXPECT_EQ(s.read("back.pat"), s.read("tiles.pat"));
+    // Without --count the padding tiles are cut too, and the header counts them.
+    expect_ok(run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "-o", "all.pat"}));
+    EXPECT_EQ(word_at(s.read("all.pat"), 4), 40);
+
+    // Fewer tiles than a row holds: still a row of 320 div 8 = 40 tiles.
+    expect_ok(run_tegel(s, {"sheet", "small.pat", "-o", "few.png"}));
+    EXPECT_EQ(png(s, "few.png").width, 320u);
+    EXPECT_EQ(png(s, "few.png").height, 4u);
+
+    // Columns and scale; exporting again after importing gives the same PNG.
+    expect_ok(
+        run_tegel(s, {"sheet", "small.pat", "--columns", "2", "--scale", "3", "-o", "big.png"}));
+    const tegel::Picture big = png(s, "big.png");
+    EXPECT_EQ(big.width, 2u * 8 * 3);
+    EXPECT_EQ(big.height, 3u * 4 * 3);
+    EXPECT_EQ(big.pixels[(3 * 1) * big.width + 3 * 2], 1 * 8 + 2) << "tile 0 pixel (2, 1)";
+    expect_ok(run_tegel(s, {"tiles", "big.png", "--size", "24x12", "--count", "5", "-o", "b.pat"}));
+    expect_ok(run_tegel(s, {"sheet", "b.pat", "--columns", "2", "-o", "big2.png"}));
+    EXPECT_EQ(s.read("big2.png"), s.read("big.png"));
+}
+
+TEST_F(Tegel, RgbPictureMatchedToThePaletteOrTakingItsOwnColours) {
+    // An RGB picture of palette colours as the window shows them cuts to those indices.
+    expect_ok(run_tegel(s, {"sheet", "tiles.pat", "-o", "sheet.png"}));
+    ASSERT_EQ(magick(s, {"sheet.png", "PNG24:rgb.png"}).status, 0);
+    ASSERT_FALSE(png(s, "rgb.png").indexed);
+    expect_ok(
+        run_tegel(s, {"tiles", "rgb.png", "--size", "16x16", "--count", "30", "-o", "m.pat"}));
+    EXPECT_EQ(s.read("m.pat"), s.read("tiles.pat"));
+
+    // Without a palette its own colours become one, written with --palette-out.
+    ASSERT_EQ(magick(s, {"-size", "4x2", "xc:#ff0000", "-fill", "#0000ff", "-draw", "point 1,0",
+                         "PNG24:two.png"})
+                  .status,
+              0);
+    std::filesystem::remove(s.path("PALETTE.PLT"));
+    expect_ok(run_tegel(
+        s, {"tiles", "two.png", "--size", "2x2", "--palette-out", "own.hex", "-o", "own.pat"}));
+    EXPECT_EQ(text(s.read("own.hex")).substr(0, 14), "ff0000\n0000ff\n");
+    const Bytes own = s.read("own.pat");
+    ASSERT_EQ(own.size(), 6u + 2 * 4);
+    EXPECT_EQ(Bytes(own.begin() + 6, own.end()), (Bytes{0, 1, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(Tegel, ImageMagicksIndexedPngKeepsItsIndices) {
+    ASSERT_EQ(
+        magick(s, {"-size", "8x8", "xc:#102030", "-fill", "#ffcc00", "-draw", "rectangle 0,0 3,3",
+                   "-fill", "#00ff00", "-draw", "point 7,7", "PNG8:pal.png"})
+            .status,
+        0);
+    const tegel::Picture pic = png(s, "pal.png");
+    ASSERT_TRUE(pic.indexed);
+    expect_ok(run_tegel(
+        s, {"tiles", "pal.png", "--size", "4x4", "--palette-out", "pal.gpl", "-o", "pal.pat"}));
+    const Bytes pat = s.read("pal.pat");
+    ASSERT_EQ(pat.size(), 6u + 4 * 16);
+    expect_ok(run_tegel(s, {"palette", "pal.gpl", "-o", "pal.plt"}));
+    const auto colours = shown_of(s.read("pal.plt"));
+    // Each pixel's index names its colour in the written palette, as near as 6 bits show it.
+    const auto near = [](tegel::Rgb c) {
+        return tegel::Rgb{tegel::stored_channel(c.r), tegel::stored_channel(c.g),
+                          tegel::stored_channel(c.b)};
+    };
+    const uint8_t top_left = pat[6], bottom_right = pat[6 + 3 * 16 + 15];
+    EXPECT_EQ(colours[top_left], near({255, 204, 0}));
+    EXPECT_EQ(colours[bottom_right], near({0, 255, 0}));
+    EXPECT_EQ(colours[pat[6 + 16]], near({16, 32, 48})) << "tile 1, pixel (0, 0)";
+    EXPECT_EQ(top_left, pic.pixels[0]) << "indices are kept";
+}
+
+TEST_F(Tegel, PaletteThroughEveryFormatAndBack) {
+    for (const char* ext : {"gpl", "pal", "hex", "png"}) {
+        SCOPED_TRACE(ext);
+        const std::string name = std::string("p.") + ext;
+        expect_ok(run_tegel(s, {"palette", "PALETTE.PLT", "-o", name}));
+        expect_ok(run_tegel(s, {"palette", name, "-o", "back.plt"}));
+        EXPECT_EQ(shown_of(s.read("back.plt")), shown_of(palette_file()));
+        // Exporting again gives the same file.
+        const Bytes first = s.read(name);
+        expect_ok(run_tegel(s, {"palette", "back.plt", "-o", name}));
+        EXPECT_EQ(s.read(name), first);
+    }
+    // Fewer than 256 colours: the rest is black.
+    s.write_text("lospec.hex", "0d2b45\n203c56\n544e68\n");
+    expect_ok(run_tegel(s, {"palette", "lospec.hex", "-o", "lospec.plt"}));
+    const auto colours = shown_of(s.read("lospec.plt"));
+    EXPECT_EQ(colours[1], (tegel::Rgb{tegel::stored_channel(0x20), tegel::stored_channel(0x3c),
+                                      tegel::stored_channel(0x56)}));
+    EXPECT_EQ(colours[3], (tegel::Rgb{0, 0, 0}));
+}
+
+TEST_F(Tegel, PictureToPcxAndBack) {
+    s.add_default_data();
+    expect_ok(run_tegel(s, {"picture", "SAMPLE.PCX", "-o", "sample.png"}));
+    const tegel::Picture pic = png(s, "sample.png");
+    EXPECT_EQ(pic.width, 320u);
+    EXPECT_EQ(pic.height, 200u);
+    expect_ok(run_tegel(s, {"picture", "sample.png", "-o", "again.pcx"}));
+    expect_ok(run_tegel(s, {"picture", "again.pcx", "-o", "again.png"}));
+    EXPECT_EQ(s.read("again.png"), s.read("sample.png"));
+    // An odd width, and an RGB picture with its own colours.
+    ASSERT_EQ(magick(s, {"-size", "13x5", "xc:#336699", "-fill", "#ffffff", "-draw", "point 12,4",
+                         "PNG24:odd.png"})
+                  .status,
+              0);
+    expect_ok(run_tegel(s, {"picture", "odd.png", "-o", "odd.pcx"}));
+    expect_ok(run_tegel(s, {"picture", "odd.pcx", "-o", "odd2.png"}));
+    const tegel::Picture odd = png(s, "odd2.png");
+    ASSERT_EQ(odd.width, 13u);
+    EXPECT_EQ(odd.pixels[4 * 13 + 12], 1);
+    EXPECT_EQ(odd.pixels[4 * 13 + 11], 0);
+    EXPECT_EQ(odd.colormap[1], (tegel::Rgba{255, 255, 255, 255}));
+}
+
+TEST_F(Tegel, MapToTiledAndBackInEveryEncoding) {
+    for (const char* ext : {"tmx", "tmj"})
+        for (const char* enc : {"csv", "base64", "zlib", "gzip"}) {
+            SCOPED_TRACE(std::string(ext) + " " + enc);
+            const std::string out = std::string("m.") + ext;
+            expect_ok(run_tegel(
+                s, {"map", "cells.map", "--tiles", "tiles.pat", "--encoding", enc, "-o", out}));
+            EXPECT_TRUE(s.exists("m-tiles.png"));
+            if (std::string(ext) == "tmx")
+                EXPECT_TRUE(s.exists("m.tsx"));
+            else // a game engine wants the tileset inside the map
+                EXPECT_NE(text(s.read(out)).find("\"image\": \"m-tiles.png\""), std::string::npos);
+            expect_ok(run_tegel(s, {"map", out, "-o", "back.map", "--tiles-out", "back.pat"}));
+            EXPECT_EQ(s.read("back.map"), s.read("cells.map"));
+            EXPECT_EQ(s.read("back.pat"), s.read("tiles.pat"));
+        }
+    // The tileset inside the TMX.
+    expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "--embed", "-o", "e.tmx"}));
+    EXPECT_FALSE(s.exists("e.tsx"));
+    EXPECT_NE(text(s.read("e.tmx")).find("<image source=\"e-tiles.png\""), std::string::npos);
+    expect_ok(run_tegel(s, {"map", "e.tmx", "-o", "e.map"}));
+    EXPECT_EQ(s.read("e.map"), s.read("cells.map"));
+}
+
+TEST_F(Tegel, MapPictureDrawsEveryCellEmptyOnesTransparent) {
+    ASSERT_EQ(run_tegel(s, {"map", "cells.map", "--tiles", "small.pat", "-o", "m.png"}).status, 0);
+    // Cells past the 5 tiles are drawn empty; the warning counts them.
+    const tegel::Picture pic = png(s, "m.png");
+    ASSERT_EQ(pic.width, 7u * 8);
+    ASSERT_EQ(pic.height, 5u * 4);
+    const auto colours = tegel::shown_colours(tegel::parse_plt(palette_file(), "p"));
+    const auto cells = tegel::parse_map(map_file(7, 5, 30), "m").cells;
+    uint32_t missing = 0;
+    for (uint32_t i = 0; i < cells.size(); i++) {
+        const uint32_t x0 = i % 7 * 8, y0 = i / 7 * 4;
+        const uint8_t* px = &pic.pixels[((y0 + 1) * pic.width + x0 + 2) * 4];
+        if (cells[i] == 0 || cells[i] > 5) {
+            missing += cells[i] > 5;
+            EXPECT_EQ(px[3], 0) << "cell " << i;
+        } else {
+            const tegel::Rgb c = colours[static_cast<uint8_t>((cells[i] - 1) * 7 + 8 + 2)];
+            EXPECT_EQ((tegel::Rgba{px[0], px[1], px[2], px[3]}), (tegel::Rgba{c.r, c.g, c.b, 255}))
+                << "cell " << i;
+        }
+    }
+    const RunResult r = run_tegel(s, {"map", "cells.map", "--tiles", "small.pat", "-o", "n.png"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find(std::to_string(missing) + " cells refer to tiles past the 5"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(Tegel, PaletteIsFoundWithoutRegardToCaseOrAskedFor) {
+    std::filesystem::rename(s.path("PALETTE.PLT"), s.path("palette.plt"));
+    expect_ok(run_tegel(s, {"sheet", "tiles.pat", "-o", "a.png"}));
+    std::filesystem::remove(s.path("palette.plt"));
+    const RunResult r = run_tegel(s, {"sheet", "tiles.pat", "-o", "b.png"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tegel: PALETTE.PLT: no palette: give --palette PLT or put PALETTE.PLT in "
+                     "this folder\n");
+    EXPECT_FALSE(s.exists("b.png"));
+}
+
+TEST_F(Tegel, UsageErrorsShowTheUsageWithStatus2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"sheet", "tiles.pat"},
+        {"tiles", "x.png", "--size", "16", "-o", "t.pat"},
+        {"tiles", "x.png", "--size", "0x16", "-o", "t.pat"},
+        {"map", "cells.map", "-o", "m.tmx"},
+        {"map", "m.tmx", "--tiles", "tiles.pat", "-o", "m.map"},
+        {"map", "cells.map", "--tiles", "tiles.pat", "--encoding", "zstd", "-o", "m.tmx"},
+        {"sheet", "tiles.pat", "--scale", "0", "-o", "s.png"},
+    };
+    const auto before = listing(s);
+    for (const auto& args : cases) {
+        std::string line;
+        for (const auto& a : args) line += a + " ";
+        SCOPED_TRACE(line);
+        const RunResult r = run_tegel(s, args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("Usage:"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("tegel: ", 0), 0u) << r.err;
+    }
+    EXPECT_EQ(listing(s), before);
+    EXPECT_EQ(run_tegel(s, {"--help"}).status, 0);
+}
+
+TEST_F(Tegel, InfoSaysWhatEachFileIs) {
+    s.add_default_data();
+    expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "-o", "m.tmx"}));
+    const RunResult r = run_tegel(
+        s, {"info", "tree.pat", "tree.map", "PALETTE.PLT", "SAMPLE.PCX", "m-tiles.png", "m.tmx"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("tree.pat: tile file, tiles of 16 x 16, 125 tiles"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("tree.map: map, 840 x 20 cells"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("PALETTE.PLT: palette"), std::string::npos);
+    EXPECT_NE(r.out.find("SAMPLE.PCX: PCX, 320 x 200 pixels"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("m-tiles.png: PNG, 320 x 32 pixels, indexed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("m.tmx: TMX map, 7 x 5 cells of 16 x 16"), std::string::npos) << r.out;
+
+    s.write("short.map", words({100, 100, 1}));
+    s.write("bad.pat", words({0, 16, 3}));
+    const RunResult bad = run_tegel(s, {"info", "short.map", "bad.pat", "none.png"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("short.map: map, 100 x 100 cells"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("ends 19998 bytes early"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.err.find("tegel: bad.pat: not a tile file"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("tegel: none.png: no such file"), std::string::npos) << bad.err;
+}
+
+TEST_F(Tegel, OfSeveralLayersTheFirstTileLayerIsTakenAndTheOthersNamed) {
+    expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "-o", "m.tmx"}));
+    std::string tmx = text(s.read("m.tmx"));
+    const auto layer = tmx.find(" <layer");
+    const auto end = tmx.find("</layer>") + 8;
+    std::string second = tmx.substr(layer, end - layer);
+    second.replace(second.find("name=\"map\""), 10, "name=\"top\"");
+    for (auto at = second.find(",1,"); at != std::string::npos; at = second.find(",1,", at + 1))
+        second.replace(at, 3, ",2,"); // another layer's cells must not come through
+    tmx.insert(end, second);
+    tmx.insert(layer, " <group name=\"deco\"><objectgroup name=\"things\"/></group>\n");
+    s.write_text("layers.tmx", tmx);
+    const RunResult r = run_tegel(s, {"map", "layers.tmx", "-o", "back.map"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "tegel: layers.tmx: warning: takes the layer \"map\" and leaves out "
+                     "\"things\", \"top\"\n");
+    EXPECT_EQ(s.read("back.map"), s.read("cells.map"));
+
+    // The same in Tiled JSON: a group holding an object layer first, then two tile layers.
+    expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "-o", "m.tmj"}));
+    std::string tmj = text(s.read("m.tmj"));
+    std::string zeros;
+    for (int i = 0; i < 35; i++) zeros += i ? ",0" : "0";
+    tmj.insert(
+        tmj.find("\"layers\": [") + 11,
+        "{\"type\": \"group\", \"name\": \"deco\", \"layers\": [{\"type\": \"objectgroup\", "
+        "\"name\": \"things\"}]}, {\"type\": \"tilelayer\", \"name\": \"first\", \"width\": 7, "
+        "\"height\": 5, \"data\": [" +
+            zeros + "]},");
+    s.write_text("layers.tmj", tmj);
+    const RunResult j = run_tegel(s, {"map", "layers.tmj", "-o", "first.map"});
+    EXPECT_EQ(j.status, 0) << j.err;
+    EXPECT_EQ(j.err, "tegel: layers.tmj: warning: takes the layer \"first\" and leaves out "
+                     "\"things\", \"map\"\n");
+    Bytes empty = words({7, 5});
+    empty.resize(4 + 70, 0);
+    EXPECT_EQ(s.read("first.map"), empty) << "all empty";
+}
+
+TEST_F(Tegel, InfoNamesWhatIsWrongWithATiledMap) {
+    expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "-o", "m.tmx"}));
+    std::filesystem::remove(s.path("m-tiles.png"));
+    const RunResult r = run_tegel(s, {"info", "m.tmx"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("m.tmx: TMX map, 7 x 5 cells"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "tegel: m-tiles.png: no such file\n");
+}

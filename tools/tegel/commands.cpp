@@ -1,0 +1,112 @@
+// sheet, tiles, palette and picture: the jobs between the suite's files and pictures.
+#include "tools/tegel/commands.h"
+
+#include "tools/tegel/png.h"
+#include "tools/tegel/sheet.h"
+
+namespace tegel {
+
+namespace {
+
+std::string size_text(uint32_t w, uint32_t h) {
+    return std::to_string(w) + " x " + std::to_string(h);
+}
+
+} // namespace
+
+std::optional<Palette> matching_palette(const Picture& pic,
+                                        const std::optional<std::string>& name) {
+    if (name) return read_palette(*name);
+    if (!pic.indexed && input_exists("PALETTE.PLT")) return read_palette("PALETTE.PLT");
+    return std::nullopt;
+}
+
+Tiles load_tiles(const std::string& name) {
+    Tiles t = parse_tiles(read_input(name), name);
+    if (t.missing > 0)
+        warn(name, "ends before " + std::to_string(t.missing) + " of its " +
+                       std::to_string(t.count) +
+                       " tiles; they read as colour 0, as the programs read them");
+    return t;
+}
+
+void run_sheet(const SheetJob& job) {
+    const Tiles tiles = load_tiles(job.tiles);
+    const Palette palette = command_palette(job.palette);
+    const uint32_t columns = job.columns.value_or(sheet_columns(tiles.width));
+    const Sheet sheet = sheet_of(tiles, columns, job.scale, job.tiles);
+    Outputs out;
+    out.add(job.out, write_indexed_png(sheet.width, sheet.height, sheet.indices,
+                                       shown_colours(palette), job.out));
+    out.commit();
+}
+
+void check_tile_set(uint32_t width, uint32_t height, uint64_t count, const std::string& name) {
+    if (!tile_size_editable(width, height))
+        refuse(name, "tiles of " + size_text(width, height) +
+                         " are not a size the tile editor takes (1 to 320 wide, and 9 tiles "
+                         "within 65535 bytes)");
+    if (count * width * height > TILE_SET_BYTES_MAX)
+        refuse(name, std::to_string(count) + " tiles of " + size_text(width, height) + " make " +
+                         std::to_string(count * width * height) +
+                         " bytes, past the 65535 of a tile set");
+}
+
+void run_tiles(const TilesJob& job) {
+    const Picture pic = read_png(read_input(job.in), job.in);
+    check_tile_set(job.width, job.height, 0, job.in); // the size, before any cutting
+    const Indexed ix = index_picture(pic, matching_palette(pic, job.palette), job.nearest, job.in);
+    Tiles tiles =
+        cut_tiles(ix.indices, pic.width, pic.height, job.width, job.height, Cut{}, true, job.in);
+    if (job.count) {
+        if (*job.count > tiles.count)
+            refuse(job.in, "holds " + std::to_string(tiles.count) + " tiles, not " +
+                               std::to_string(*job.count));
+        tiles.count = *job.count;
+        tiles.pixels.resize(std::size_t{tiles.count} * job.width * job.height);
+    }
+    check_tile_set(job.width, job.height, tiles.count, job.in);
+    Outputs out;
+    out.add(job.out, encode_tiles(tiles));
+    if (job.palette_out)
+        out.add(*job.palette_out,
+                encode_palette(ix.palette, extension_of(*job.palette_out), *job.palette_out));
+    out.commit();
+}
+
+void run_palette(const std::string& in, const std::string& out_name) {
+    const Palette p = read_palette(in);
+    Outputs out;
+    out.add(out_name, encode_palette(p, extension_of(out_name), out_name));
+    out.commit();
+}
+
+void run_picture(const PictureJob& job) {
+    const std::string in_ext = extension_of(job.in), out_ext = extension_of(job.out);
+    Outputs out;
+    if (in_ext == "pcx" && out_ext == "png") {
+        const PcxPicture pcx = parse_pcx(read_input(job.in), job.in);
+        out.add(job.out, write_indexed_png(pcx.width, pcx.height, pcx.pixels,
+                                           shown_colours(pcx.palette), job.out));
+    } else if (in_ext == "png" && out_ext == "pcx") {
+        const Picture pic = read_png(read_input(job.in), job.in);
+        const std::optional<Palette> palette =
+            job.palette ? std::optional<Palette>(read_palette(*job.palette)) : std::nullopt;
+        const Indexed ix = index_picture(pic, palette, job.nearest, job.in);
+        if (pic.width > 320 || pic.height > 200)
+            warn(job.in, "is " + size_text(pic.width, pic.height) +
+                             " pixels; the tile editor shows its top-left 320 x 200");
+        PcxPicture pcx;
+        pcx.width = pic.width;
+        pcx.height = pic.height;
+        pcx.pixels = ix.indices;
+        pcx.palette = ix.palette;
+        out.add(job.out, encode_pcx(pcx, job.out));
+    } else {
+        refuse(job.out,
+               "picture converts PNG to PCX or PCX to PNG, not ." + in_ext + " to ." + out_ext);
+    }
+    out.commit();
+}
+
+} // namespace tegel

@@ -1,0 +1,144 @@
+// info: what each file is, its sizes and counts, and what is wrong with it.
+#include "tools/tegel/commands.h"
+
+#include "tools/tegel/png.h"
+#include "tools/tegel/sheet.h"
+
+#include <iostream>
+#include <set>
+
+namespace tegel {
+
+namespace {
+
+const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::string plural(uint64_t n, const std::string& one) {
+    return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+std::string describe_png(const Bytes& bytes, const std::string& name) {
+    const Picture pic = read_png(bytes, name);
+    std::string s =
+        "PNG, " + std::to_string(pic.width) + " x " + std::to_string(pic.height) + " pixels, ";
+    if (pic.indexed) return s + "indexed, " + plural(pic.colormap.size(), "palette colour");
+    std::set<uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < pic.pixels.size() && colours.size() <= 256; i += 4)
+        colours.insert(uint32_t{pic.pixels[i]} << 16 | pic.pixels[i + 1] << 8 | pic.pixels[i + 2]);
+    return s + "RGB, " +
+           (colours.size() > 256 ? "more than 256 colours (too many for a palette)"
+                                 : plural(colours.size(), "colour"));
+}
+
+std::string describe_palette(const Bytes& bytes, const std::string& ext, const std::string& name) {
+    const Palette p = parse_palette(bytes, ext, name);
+    std::set<uint32_t> colours;
+    for (const Rgb& c : shown_colours(p)) colours.insert(uint32_t{c.r} << 16 | c.g << 8 | c.b);
+    return std::string("palette") + (ext == "plt" ? " file" : " (." + ext + ")") +
+           ", 256 colours, " + std::to_string(colours.size()) + " different";
+}
+
+std::string describe_tiles(const Bytes& bytes, const std::string& name) {
+    const Tiles t = parse_tiles(bytes, name);
+    std::string s = "tile file, tiles of " + std::to_string(t.width) + " x " +
+                    std::to_string(t.height) + ", " + plural(t.count, "tile") + " (" +
+                    std::to_string(bytes.size()) + " bytes)";
+    const uint64_t expect = 6 + uint64_t{t.count} * t.width * t.height;
+    if (t.missing) s += "; ends before " + plural(t.missing, "tile") + " of its header's count";
+    if (bytes.size() > expect)
+        s += "; " + plural(bytes.size() - expect, "byte") + " past its tiles";
+    if (!tile_size_editable(t.width, t.height)) s += "; the tile editor does not take this size";
+    if (t.width > TILE_WIDTH_MAX) s += "; the map editor does not take tiles wider than 320";
+    return s;
+}
+
+std::string describe_map(const Bytes& bytes, const std::string& name) {
+    const MapCells m = parse_map(bytes, name);
+    uint32_t used = 0, top = 0;
+    for (uint16_t v : m.cells) {
+        used += v != 0;
+        top = std::max<uint32_t>(top, v);
+    }
+    std::string s = "map, " + std::to_string(m.width) + " x " + std::to_string(m.height) +
+                    " cells, " + std::to_string(used) + " painted";
+    if (top) s += ", tiles up to " + std::to_string(top - 1);
+    const uint64_t expect = 4 + 2 * uint64_t{m.width} * m.height;
+    if (bytes.size() < expect)
+        s += "; ends " + std::to_string(expect - bytes.size()) + " bytes early";
+    return s;
+}
+
+std::string describe_tiled(const Bytes& bytes, const std::string& name,
+                           std::vector<Refusal>& problems) {
+    TiledMap m = read_tiled(bytes, name, load_from_disk);
+    std::string s = std::string(extension_of(name) == "tmx" ? "TMX" : "Tiled JSON") + " map, " +
+                    std::to_string(m.width) + " x " + std::to_string(m.height) + " cells of " +
+                    std::to_string(m.tilewidth) + " x " + std::to_string(m.tileheight) +
+                    ", layer \"" + m.layer + "\"";
+    if (!m.other_layers.empty()) s += " and " + plural(m.other_layers.size(), "more layer");
+    for (const TiledTileset& t : m.tilesets) s += ", tileset \"" + t.name + "\" (" + t.image + ")";
+    // What the suite's map cannot hold, and tileset pictures that are missing or too small.
+    try {
+        cells_of(m, name);
+    } catch (const Refusal& r) {
+        problems.push_back(r);
+    }
+    for (TiledTileset& t : m.tilesets) try {
+            tileset_picture(t, load_from_disk);
+        } catch (const Refusal& r) {
+            problems.push_back(r);
+        }
+    return s;
+}
+
+std::string describe(const std::string& name, std::vector<Refusal>& problems) {
+    const Bytes bytes = read_input(name);
+    const std::string ext = extension_of(name);
+    if (bytes.size() >= 8 && std::equal(PNG_SIGNATURE, PNG_SIGNATURE + 8, bytes.begin()))
+        return describe_png(bytes, name);
+    if (ext == "tmx" || ext == "tmj" || ext == "json") return describe_tiled(bytes, name, problems);
+    if (ext == "tsx") {
+        const TiledTileset t = read_tsx(bytes, name);
+        return "TSX tileset \"" + t.name + "\", tiles of " + std::to_string(t.tilewidth) + " x " +
+               std::to_string(t.tileheight) + ", image " + t.image;
+    }
+    if (ext == "gpl" || ext == "pal" || ext == "hex" || ext == "plt")
+        return describe_palette(bytes, ext, name);
+    if (ext == "pcx" || (bytes.size() > 128 + 768 && bytes[0] == 10 && ext != "map")) {
+        const PcxPicture p = parse_pcx(bytes, name);
+        std::string s = "PCX, " + std::to_string(p.width) + " x " + std::to_string(p.height) +
+                        " pixels, 256 colours";
+        if (p.width > 320 || p.height > 200) s += "; the tile editor shows its top-left 320 x 200";
+        return s;
+    }
+    if (ext == "map") return describe_map(bytes, name);
+    if (ext == "pat" || ext == "til" || ext == "fnt") return describe_tiles(bytes, name);
+    if (bytes.size() == 768) return describe_palette(bytes, "plt", name);
+    // No signature: a map when its size fits the header exactly, else a tile file.
+    if (bytes.size() >= 4) {
+        const uint64_t w = bytes[0] | bytes[1] << 8, h = bytes[2] | bytes[3] << 8;
+        if (bytes.size() == 4 + 2 * w * h) return describe_map(bytes, name);
+    }
+    return describe_tiles(bytes, name);
+}
+
+} // namespace
+
+int run_info(const std::vector<std::string>& files, std::ostream& out) {
+    int status = 0;
+    for (const std::string& name : files) {
+        std::vector<Refusal> problems;
+        try {
+            out << name << ": " << describe(name, problems) << "\n";
+        } catch (const Refusal& r) {
+            problems.push_back(r);
+        }
+        for (const Refusal& r : problems) {
+            std::cerr << "tegel: " << r.file << ": " << r.what() << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace tegel

@@ -1,0 +1,240 @@
+// Tile layer data: CSV, base64, and base64 with zlib or gzip compression; and the checks that
+// turn a Tiled map's cells into the suite's map cells.
+#include "tools/tegel/tiled.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace tegel {
+
+namespace {
+
+constexpr char BASE64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+Bytes from_base64(const std::string& text, const std::string& name) {
+    int8_t value[256];
+    std::memset(value, -1, sizeof value);
+    for (int i = 0; i < 64; i++) value[static_cast<uint8_t>(BASE64[i])] = static_cast<int8_t>(i);
+    Bytes out;
+    uint32_t acc = 0;
+    int bits = 0;
+    bool ended = false;
+    for (char ch : text) {
+        const auto c = static_cast<uint8_t>(ch);
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == '=') {
+            ended = true;
+            continue;
+        }
+        if (ended || value[c] < 0) refuse(name, "layer data is not base64");
+        acc = acc << 6 | static_cast<uint32_t>(value[c]);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<uint8_t>(acc >> bits));
+        }
+    }
+    return out;
+}
+
+std::string to_base64(const Bytes& bytes) {
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
+        for (int s = 18; s >= 0; s -= 6) out.push_back(BASE64[v >> s & 63]);
+    }
+    if (i < bytes.size()) {
+        const uint32_t v = bytes[i] << 16 | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0);
+        out.push_back(BASE64[v >> 18 & 63]);
+        out.push_back(BASE64[v >> 12 & 63]);
+        out.push_back(i + 1 < bytes.size() ? BASE64[v >> 6 & 63] : '=');
+        out.push_back('=');
+    }
+    return out;
+}
+
+// Inflates zlib or gzip data of exactly `expect` bytes; anything longer is refused as it comes,
+// so a small file cannot make a huge buffer.
+Bytes inflate_exact(const Bytes& in, bool gzip, std::size_t expect, const std::string& name) {
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (inflateInit2(&z, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK)
+        refuse(name, "cannot start decompressing");
+    Bytes out(expect + 1);
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    const std::size_t got = out.size() - z.avail_out;
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) {
+        if (got > expect || (rc == Z_BUF_ERROR && z.avail_out == 0))
+            refuse(name, "layer data holds more than its " + std::to_string(expect / 4) + " cells");
+        refuse(name, std::string("layer data is not valid ") + (gzip ? "gzip" : "zlib") + " data" +
+                         (z.msg ? std::string(" (") + z.msg + ")" : ""));
+    }
+    out.resize(got);
+    return out;
+}
+
+Bytes deflate_all(const Bytes& in, bool gzip, const std::string& name) {
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 16 + MAX_WBITS : MAX_WBITS, 8,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        refuse(name, "cannot compress");
+    Bytes out(deflateBound(&z, static_cast<uLong>(in.size())) + 32);
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) refuse(name, "cannot compress");
+    return out;
+}
+
+std::string count_text(uint64_t n) {
+    return std::to_string(n) + (n == 1 ? " cell" : " cells");
+}
+
+} // namespace
+
+LayerEncoding layer_encoding(const std::string& name, const std::string& file) {
+    if (name == "csv") return LayerEncoding::Csv;
+    if (name == "base64") return LayerEncoding::Base64;
+    if (name == "zlib") return LayerEncoding::Zlib;
+    if (name == "gzip") return LayerEncoding::Gzip;
+    refuse(file, "unknown layer encoding \"" + name + "\" (csv, base64, zlib or gzip)");
+}
+
+std::vector<uint32_t> decode_layer(const std::string& text, const std::string& encoding,
+                                   const std::string& compression, uint64_t cells,
+                                   const std::string& name) {
+    std::vector<uint32_t> gids;
+    if (encoding == "csv") {
+        if (!compression.empty()) refuse(name, "CSV layer data cannot be compressed");
+        std::size_t start = 0;
+        for (;;) {
+            std::size_t comma = text.find(',', start);
+            if (comma == std::string::npos) comma = text.size();
+            const std::size_t a = text.find_first_not_of(" \t\r\n", start);
+            const std::size_t b = text.find_last_not_of(" \t\r\n", comma - 1);
+            const bool empty = a == std::string::npos || a >= comma || comma == 0 || b < a;
+            if (empty) {
+                if (comma == text.size()) break; // nothing after the last comma
+                refuse(name, "layer data has an empty CSV field");
+            }
+            const std::string token = text.substr(a, b - a + 1);
+            if (token.size() > 10 || token.find_first_not_of("0123456789") != std::string::npos)
+                refuse(name, "layer data has a CSV field that is not a number: \"" +
+                                 token.substr(0, 12) + "\"");
+            const uint64_t v = std::stoull(token);
+            if (v > 0xFFFFFFFFull) refuse(name, "layer data holds a number past 32 bits");
+            if (gids.size() >= cells)
+                refuse(name, "layer data holds more than its " + count_text(cells));
+            gids.push_back(static_cast<uint32_t>(v));
+            if (comma == text.size()) break;
+            start = comma + 1;
+        }
+    } else if (encoding == "base64") {
+        Bytes raw = from_base64(text, name);
+        if (compression == "zlib" || compression == "gzip")
+            raw = inflate_exact(raw, compression == "gzip", cells * 4, name);
+        else if (compression == "zstd")
+            refuse(name, "zstd compressed layer data is not supported (save it with zlib or gzip)");
+        else if (!compression.empty())
+            refuse(name, "unknown layer compression \"" + compression + "\"");
+        if (raw.size() % 4 != 0) refuse(name, "layer data is not a whole number of cells");
+        for (std::size_t i = 0; i < raw.size() && gids.size() <= cells; i += 4)
+            gids.push_back(raw[i] | raw[i + 1] << 8 | raw[i + 2] << 16 |
+                           uint32_t{raw[i + 3]} << 24);
+    } else {
+        refuse(name, "unknown layer encoding \"" + encoding + "\"");
+    }
+    if (gids.size() != cells)
+        refuse(name, "layer data holds " + count_text(gids.size()) + ", the map has " +
+                         count_text(cells));
+    return gids;
+}
+
+std::string encode_layer(const std::vector<uint32_t>& gids, uint32_t width, LayerEncoding enc,
+                         const std::string& name) {
+    if (enc == LayerEncoding::Csv) {
+        std::string out = "\n";
+        for (std::size_t i = 0; i < gids.size(); i++) {
+            out += std::to_string(gids[i]);
+            if (i + 1 < gids.size()) out += ',';
+            if ((i + 1) % width == 0) out += '\n';
+        }
+        return out;
+    }
+    Bytes raw;
+    for (uint32_t g : gids)
+        raw.insert(raw.end(), {static_cast<uint8_t>(g), static_cast<uint8_t>(g >> 8),
+                               static_cast<uint8_t>(g >> 16), static_cast<uint8_t>(g >> 24)});
+    if (enc != LayerEncoding::Base64) raw = deflate_all(raw, enc == LayerEncoding::Gzip, name);
+    return to_base64(raw);
+}
+
+void check_map_size(uint64_t width, uint64_t height, const std::string& name) {
+    if (width > MAP_SIDE_MAX || height > MAP_SIDE_MAX || width * height > MAP_CELLS_MAX)
+        refuse(name, "map of " + std::to_string(width) + " x " + std::to_string(height) +
+                         " cells is past the map file's limits (" + std::to_string(MAP_CELLS_MAX) +
+                         " cells, 32767 a side)");
+}
+
+std::vector<std::string> layers_left_out(const std::vector<std::string>& all, std::size_t taken) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < all.size(); i++)
+        if (i != taken) out.push_back(all[i]);
+    return out;
+}
+
+MapCells cells_of(const TiledMap& map, const std::string& name, std::size_t* tileset) {
+    check_map_size(map.width, map.height, name);
+    MapCells out;
+    out.width = static_cast<uint16_t>(map.width);
+    out.height = static_cast<uint16_t>(map.height);
+    out.cells.assign(map.gids.size(), 0);
+    const TiledTileset* used = nullptr;
+    for (std::size_t i = 0; i < map.gids.size(); i++) {
+        const uint32_t gid = map.gids[i];
+        if (gid == 0) continue;
+        const std::string at =
+            "cell (" + std::to_string(i % map.width) + ", " + std::to_string(i / map.width) + ")";
+        if (gid & GID_FLIP_BITS)
+            refuse(name, at + " is flipped or rotated (gid " + std::to_string(gid) +
+                             "); the suite's tiles cannot be");
+        const TiledTileset* ts = nullptr;
+        for (const TiledTileset& t : map.tilesets)
+            if (gid >= t.firstgid && (!ts || t.firstgid > ts->firstgid)) ts = &t;
+        if (!ts || gid - ts->firstgid >= ts->tilecount)
+            refuse(name,
+                   at + " has gid " + std::to_string(gid) + ", past the tileset" +
+                       (ts ? " \"" + ts->name + "\" of " + std::to_string(ts->tilecount) + " tiles"
+                           : ""));
+        if (used && used != ts)
+            refuse(name, at + " uses a second tileset, \"" + ts->name +
+                             "\"; a suite map refers to one tile file");
+        used = ts;
+        const uint32_t v = gid - ts->firstgid + 1;
+        if (v > 0xFFFF)
+            refuse(name, at + " refers to tile " + std::to_string(v - 1) + ", past 65534");
+        out.cells[i] = static_cast<uint16_t>(v);
+    }
+    if (!used && !map.tilesets.empty()) used = &map.tilesets.front();
+    if (used && (used->tilewidth != map.tilewidth || used->tileheight != map.tileheight))
+        refuse(name, "map tiles of " + std::to_string(map.tilewidth) + " x " +
+                         std::to_string(map.tileheight) + " differ from the tileset's " +
+                         std::to_string(used->tilewidth) + " x " +
+                         std::to_string(used->tileheight));
+    if (tileset && used) *tileset = static_cast<std::size_t>(used - map.tilesets.data());
+    return out;
+}
+
+} // namespace tegel

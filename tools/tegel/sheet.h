@@ -1,0 +1,55 @@
+// Tile sets as pictures: the tile sheet as KAVEL shows it, and tiles cut out of a picture.
+#pragma once
+
+#include "tools/tegel/palettes.h"
+#include "tools/tegel/png.h"
+#include "tools/tegel/suite.h"
+
+#include <optional>
+
+namespace tegel {
+
+// Tiles side by side, columns to a row, the last row padded with index 0; each pixel
+// enlarged scale times.
+struct Sheet {
+    uint32_t width = 0, height = 0, columns = 0;
+    Bytes indices;
+};
+Sheet sheet_of(const Tiles& tiles, uint32_t columns, uint32_t scale, const std::string& name);
+// KAVEL's sheet: 320 div the tile width to a row.
+uint32_t sheet_columns(uint16_t tile_width);
+
+// The palette indices of a picture: kept when indexed; an RGBA picture matched to the
+// palette (each colour to the first entry the window shows as it would show that colour;
+// nearest: the closest entry) or, without a palette, its own colours in reading order,
+// which become the palette.
+struct Indexed {
+    Bytes indices;
+    Palette palette;
+};
+Indexed index_picture(const Picture& pic, const std::optional<Palette>& palette, bool nearest,
+                      const std::string& name);
+
+// Cuts tiles of tw x th in row order. The picture's size must be a multiple of the tile size.
+// region: margin and spacing as in a Tiled tileset; limit: the most tiles taken (0: all).
+struct Cut {
+    uint32_t margin = 0, spacing = 0;
+};
+Tiles cut_tiles(const Bytes& indices, uint32_t width, uint32_t height, uint32_t tw, uint32_t th,
+                const Cut& cut, bool exact, const std::string& name);
+
+} // namespace tegel
+
+namespace tegel {
+
+// The whole map drawn, each cell its tile at the tile's size, empty cells transparent. Cells
+// whose tile the set does not hold are drawn empty and counted in missing.
+struct MapPicture {
+    uint32_t width = 0, height = 0;
+    Bytes rgba;
+    uint32_t missing = 0;
+};
+MapPicture draw_map(const MapCells& map, const Tiles& tiles, const Palette& palette,
+                    const std::string& name);
+
+} // namespace tegel

@@ -1,0 +1,64 @@
+// The converter's common ground: bytes, refusals, warnings, reading inputs and writing the
+// outputs of one command all together or not at all.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tegel {
+
+using Bytes = std::vector<uint8_t>;
+
+// What a command cannot do, about one file. The command stops and writes nothing; main
+// reports it as one line and ends with status 1.
+struct Refusal : std::runtime_error {
+    std::string file;
+    Refusal(std::string file_name, const std::string& problem)
+        : std::runtime_error(problem), file(std::move(file_name)) {}
+};
+
+[[noreturn]] void refuse(const std::string& file, const std::string& problem);
+
+// A line about a file for standard error; the command goes on. Warnings are kept until the
+// command has done its work, so that a failure stays the one line it reports.
+void warn(const std::string& file, const std::string& text);
+// The warnings so far, taken.
+std::vector<std::string> take_warnings();
+
+// No input the converter reads is larger (the largest PNG it takes is far smaller).
+constexpr std::size_t INPUT_BYTES_MAX = std::size_t{256} << 20;
+
+// A whole input file. The name matches without regard to case when no file has it exactly,
+// as the programs find their files.
+Bytes read_input(const std::string& name);
+bool input_exists(const std::string& name);
+
+// The extension of a name in lower case, without the dot ("" when there is none).
+std::string extension_of(const std::string& name);
+// The folder part of a path, with its trailing slash ("" for a bare name).
+std::string folder_of(const std::string& path);
+// The name without folder and extension.
+std::string stem_of(const std::string& path);
+// A path relative to a folder (absolute paths stay as they are).
+std::string path_in(const std::string& folder, const std::string& relative);
+// relative to folder: a path as written into a map file beside others.
+std::string relative_to(const std::string& folder, const std::string& path);
+
+// The files a command writes. Nothing is written until commit, and then every file is
+// written completely beside its target before any of them replaces an old file.
+struct Outputs {
+    struct File {
+        std::string name;
+        Bytes bytes;
+    };
+    std::vector<File> files;
+    void add(const std::string& name, Bytes bytes);
+    void commit();
+};
+
+std::string lower(std::string s);
+
+} // namespace tegel
