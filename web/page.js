@@ -183,7 +183,9 @@ async function start(name) {
   const page = {
     canvas,
     audio: () => audioContext,
-    message,
+    // A missing file's hint names mkdata; here the reset button is the way to the default data.
+    message: (text) => message(text.replace(/ \(the default data: .*\)$/,
+      ' (the reset button below the files brings back the default data)')),
     fullscreen: toggleFullscreen,
     // Keys typed into the page's own controls and its question stay there.
     keysElsewhere: (e) => e.target instanceof HTMLInputElement || $('ask').open,
