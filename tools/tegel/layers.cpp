@@ -2,6 +2,7 @@
 // turn a Tiled map's cells into the suite's map cells.
 #include "tools/tegel/tiled.h"
 
+#include <sodium.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -10,48 +11,22 @@ namespace tegel {
 
 namespace {
 
-constexpr char BASE64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
+// Tiled writes base64 with padding and may wrap it in blanks and line breaks.
 Bytes from_base64(const std::string& text, const std::string& name) {
-    int8_t value[256];
-    std::memset(value, -1, sizeof value);
-    for (int i = 0; i < 64; i++) value[static_cast<uint8_t>(BASE64[i])] = static_cast<int8_t>(i);
-    Bytes out;
-    uint32_t acc = 0;
-    int bits = 0;
-    bool ended = false;
-    for (char ch : text) {
-        const auto c = static_cast<uint8_t>(ch);
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        if (c == '=') {
-            ended = true;
-            continue;
-        }
-        if (ended || value[c] < 0) refuse(name, "layer data is not base64");
-        acc = acc << 6 | static_cast<uint32_t>(value[c]);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<uint8_t>(acc >> bits));
-        }
-    }
+    Bytes out(text.size() / 4 * 3 + 3);
+    std::size_t n = 0;
+    if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), " \t\r\n", &n, nullptr,
+                          sodium_base64_VARIANT_ORIGINAL) != 0)
+        refuse(name, "layer data is not base64");
+    out.resize(n);
     return out;
 }
 
 std::string to_base64(const Bytes& bytes) {
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
-        for (int s = 18; s >= 0; s -= 6) out.push_back(BASE64[v >> s & 63]);
-    }
-    if (i < bytes.size()) {
-        const uint32_t v = bytes[i] << 16 | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0);
-        out.push_back(BASE64[v >> 18 & 63]);
-        out.push_back(BASE64[v >> 12 & 63]);
-        out.push_back(i + 1 < bytes.size() ? BASE64[v >> 6 & 63] : '=');
-        out.push_back('=');
-    }
+    std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    out.resize(out.size() - 1); // the terminating zero
     return out;
 }
 
