@@ -3,22 +3,17 @@
 include(GNUInstallDirs)
 
 set(TEGEL_ICONS ${CMAKE_BINARY_DIR}/icons)
-if(TARGET mkdata)
-  set(icon_files ${TEGEL_ICONS}/tegel-kavel.png ${TEGEL_ICONS}/tegel-dorne.png
-                 ${TEGEL_ICONS}/tegel-velkor.png)
-  add_custom_command(OUTPUT ${icon_files}
-                     COMMAND mkdata --icons ${TEGEL_ICONS} >/dev/null
-                     DEPENDS mkdata
-                     COMMENT "Drawing the programs' icons")
-  add_custom_target(icons ALL DEPENDS ${icon_files})
-endif()
+set(icon_files ${TEGEL_ICONS}/tegel-kavel.png ${TEGEL_ICONS}/tegel-dorne.png
+               ${TEGEL_ICONS}/tegel-velkor.png)
+add_custom_command(OUTPUT ${icon_files}
+                   COMMAND mkdata --icons ${TEGEL_ICONS} >/dev/null
+                   DEPENDS mkdata
+                   COMMENT "Drawing the programs' icons")
+add_custom_target(icons ALL DEPENDS ${icon_files})
 
 # tegel_install(NAME [TITLE GENERIC COMMENT CATEGORIES]): the program NAME, and with a title its
-# desktop entry and icon. Names that are not built here are left out.
+# desktop entry and icon.
 function(tegel_install name)
-  if(NOT TARGET ${name})
-    return()
-  endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(ARGC LESS 5)
     return()

@@ -6,13 +6,23 @@
 #   make_work             sets work to a new temporary folder; on exit the program $prog_pid
 #                         and Xvfb are killed and the folder removed.
 
+#   skip REASON           skips the test for any other missing piece.
+# In CI (CI=true) the machine was set up by scripts/install-deps, so a missing piece fails the
+# test there instead of letting it pass by silence.
+
+skip() {
+  if [ "${CI:-}" = true ]; then
+    echo "failed: $1"
+    exit 1
+  fi
+  echo "skipped: $1"
+  exit 77
+}
+
 require_tools() {
   local tool
   for tool in "$@"; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "skipped: $tool is missing (scripts/install-deps installs it)"
-      exit 77
-    fi
+    command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps installs it)"
   done
 }
 

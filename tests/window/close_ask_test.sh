@@ -28,10 +28,8 @@ xdo() { timeout 10 xdotool "$@" || fail "xdotool $*"; }
 start_xvfb "$work" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
 # SDL's message box draws with the server's core fonts.
 fonts=$(xlsfonts 2>/dev/null)
-if ! grep -q -- '-medium-r-normal--.*-120-' <<<"$fonts"; then
-  echo "skipped: no core X fonts for the message box (scripts/install-deps installs xfonts-base)"
-  exit 77
-fi
+grep -q -- '-medium-r-normal--.*-120-' <<<"$fonts" ||
+  skip "no core X fonts for the message box (scripts/install-deps installs xfonts-base)"
 
 # start NAME PROGRAM: runs the program in a fresh folder with the default data.
 start() {
