@@ -18,6 +18,10 @@ SCALE = 3  # the page's stage is 960 x 600 CSS pixels, shown at device scale 1
 
 
 def skip(why):
+    # In CI the machine was set up by scripts/install-deps: a missing piece fails there.
+    if os.environ.get("CI") == "true":
+        print("failed: " + why)
+        sys.exit(1)
     print("skipped: " + why + " (scripts/install-deps installs it)")
     sys.exit(77)
 

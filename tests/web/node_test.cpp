@@ -66,7 +66,12 @@ class SameOnWasm : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SameOnWasm, EveryOutputIsTheNativeOne) {
     const Case& c = GetParam();
-    if (!have_node()) GTEST_SKIP() << "node is missing (scripts/install-deps installs it)";
+    if (!have_node()) {
+        // In CI the machine was set up by scripts/install-deps: a missing node fails there.
+        const char* ci = std::getenv("CI");
+        ASSERT_FALSE(ci && std::string(ci) == "true") << "node is missing";
+        GTEST_SKIP() << "node is missing (scripts/install-deps installs it)";
+    }
     const std::string wasm = NODE_DIR + "/" + c.program + ".sh";
     ASSERT_TRUE(fs::exists(wasm)) << wasm << " is missing: the web build did not run";
 
