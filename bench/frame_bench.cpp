@@ -1,5 +1,6 @@
 // One frame of the walk test (world view, hero, page copy, window refill) against a plain
 // memcpy of as many bytes, timed side by side in the same run. Goal: ratio within 3.
+#include "bench/side_by_side.h"
 #include "velkor/hero.h"
 #include "velkor/pages.h"
 #include "velkor/world.h"
@@ -63,30 +64,10 @@ void compose_frame(int16_t& k) {
 
 void BM_FrameAgainstMemcpy(benchmark::State& state) {
     make_world();
-    std::vector<uint8_t> from(FRAME_BYTES, 3), to(FRAME_BYTES);
-    using clock = std::chrono::steady_clock;
-    clock::duration frame_time{}, copy_time{};
     int16_t k = 0;
-    for (auto _ : state) {
-        const auto t0 = clock::now();
-        compose_frame(k);
-        benchmark::ClobberMemory();
-        const auto t1 = clock::now();
-        std::memcpy(to.data(), from.data(), FRAME_BYTES);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        const auto t2 = clock::now();
-        frame_time += t1 - t0;
-        copy_time += t2 - t1;
-    }
-    const double frame_ns = std::chrono::duration<double, std::nano>(frame_time).count();
-    const double copy_ns = std::chrono::duration<double, std::nano>(copy_time).count();
-    const double n = static_cast<double>(state.iterations());
-    state.counters["frame_us"] = frame_ns / n / 1000.0;
-    state.counters["memcpy_us"] = copy_ns / n / 1000.0;
-    state.counters["ratio"] = copy_ns > 0 ? frame_ns / copy_ns : 0.0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FRAME_BYTES));
+    time_against_memcpy(
+        state, FRAME_BYTES, [] {}, [&k] { compose_frame(k); });
 }
-BENCHMARK(BM_FrameAgainstMemcpy);
+SIDE_BY_SIDE(BM_FrameAgainstMemcpy);
 
 } // namespace

@@ -1,11 +1,12 @@
-// Decoding a 320 x 200 PCX picture against a plain memcpy of its 64000 pixels, timed side by
-// side in the same run; the ratio says what the run-length decoding costs over the copy.
+// Decoding a 320 x 200 PCX picture against a plain memcpy of its 64000 pixels and against
+// SDL2_image's IMG_LoadPCX_RW on the same bytes, timed side by side in the same run. Goals:
+// within 30 copies and a tenth of SDL2_image. The reference decoder for comparison.
+#include "bench/side_by_side.h"
 #include "formats/pcx.h"
 
-#include <benchmark/benchmark.h>
+#include <SDL.h>
+#include <SDL_image.h>
 
-#include <chrono>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -22,34 +23,51 @@ std::vector<uint8_t> make_picture() {
     return formats::encode_pcx(320, 200, pixels.data(), palette.data());
 }
 
-void BM_PcxDecodeAgainstMemcpy(benchmark::State& state) {
-    const std::vector<uint8_t> file = make_picture();
-    std::vector<uint8_t> screen(64000), palette(768), from(64000, 3), to(64000);
-    formats::pcx_header hdr{};
-    using clock = std::chrono::steady_clock;
-    clock::duration decode_time{}, copy_time{};
-    for (auto _ : state) {
-        const auto t0 = clock::now();
-        formats::pcx_decode(file.data(), file.size(), hdr, screen.data(), palette.data());
+using Decoder = bool (*)(const uint8_t*, std::size_t, formats::pcx_header&, uint8_t*, uint8_t*);
+
+struct Decode {
+    explicit Decode(Decoder d) : decoder(d), file(make_picture()), screen(64000), palette(768) {}
+    void operator()() {
+        decoder(file.data(), file.size(), hdr, screen.data(), palette.data());
         benchmark::DoNotOptimize(screen.data());
-        benchmark::ClobberMemory();
-        const auto t1 = clock::now();
-        std::memcpy(to.data(), from.data(), to.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        const auto t2 = clock::now();
-        decode_time += t1 - t0;
-        copy_time += t2 - t1;
     }
-    const double decode_ns = std::chrono::duration<double, std::nano>(decode_time).count();
-    const double copy_ns = std::chrono::duration<double, std::nano>(copy_time).count();
-    const double n = static_cast<double>(state.iterations());
-    state.counters["decode_us"] = decode_ns / n / 1000.0;
-    state.counters["memcpy_us"] = copy_ns / n / 1000.0;
-    state.counters["ratio"] = copy_ns > 0 ? decode_ns / copy_ns : 0.0;
-    state.counters["file_bytes"] = static_cast<double>(file.size());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 64000);
+    Decoder decoder;
+    std::vector<uint8_t> file, screen, palette;
+    formats::pcx_header hdr{};
+};
+
+template <Decoder decoder> void BM_pcx_decode_vs_memcpy(benchmark::State& state) {
+    Decode decode(decoder);
+    time_against_memcpy(
+        state, 64000, [] {}, decode);
+    state.counters["file_bytes"] = static_cast<double>(decode.file.size());
 }
-BENCHMARK(BM_PcxDecodeAgainstMemcpy);
+void BM_pcx_decode_vs_memcpy_fast(benchmark::State& state) {
+    BM_pcx_decode_vs_memcpy<formats::pcx_decode>(state);
+}
+void BM_pcx_decode_vs_memcpy_reference(benchmark::State& state) {
+    BM_pcx_decode_vs_memcpy<formats::pcx_decode_reference>(state);
+}
+SIDE_BY_SIDE(BM_pcx_decode_vs_memcpy_fast);
+SIDE_BY_SIDE(BM_pcx_decode_vs_memcpy_reference);
+
+void BM_pcx_decode_vs_sdl_image(benchmark::State& state) {
+    Decode decode(formats::pcx_decode);
+    bool loaded = true;
+    time_side_by_side(
+        state, [] {}, decode,
+        [&] {
+            SDL_RWops* rw =
+                SDL_RWFromConstMem(decode.file.data(), static_cast<int>(decode.file.size()));
+            SDL_Surface* s = rw ? IMG_LoadPCX_RW(rw) : nullptr;
+            loaded = loaded && s;
+            benchmark::DoNotOptimize(s);
+            if (s) SDL_FreeSurface(s);
+            if (rw) SDL_RWclose(rw);
+        },
+        "sdl_image_us");
+    if (!loaded) state.SkipWithError(IMG_GetError());
+}
+SIDE_BY_SIDE(BM_pcx_decode_vs_sdl_image);
 
 } // namespace

@@ -1,21 +1,26 @@
-// Presenting one frame (the framebuffer through the palette, with the cursor drawn over it) next
-// to a plain copy of the same 256000 bytes, so the cost reads as a multiple of a memcpy.
+// Presenting, as multiples of a plain copy of the 256000 bytes of a frame's colours: a full
+// conversion of the busy screen, and the whole present work (change checks, conversion, cursor,
+// upload into a streaming texture) when a 16 x 16 area changed and when only the pointer moved.
+// Goals: within 2, 0.4 and 0.4.
+#include "bench/side_by_side.h"
+#include "platform/convert.h"
 #include "platform/devices.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "platform/present.h"
+#include "platform/sdl/sdl_present.h"
 
-#include <benchmark/benchmark.h>
+#include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
 constexpr std::size_t frame_bytes = SCREEN_BYTES * sizeof(uint32_t);
 
-// A busy screen with a full palette and the cursor shown, as in an editor.
+// A busy screen (no two neighbours alike) with a full palette and the cursor shown, as in an
+// editor.
 void setup_screen() {
     static bool done = false;
     if (done) return;
@@ -34,57 +39,86 @@ void setup_screen() {
     mouse_host_move(320, 100);
 }
 
-void BM_present_frame(benchmark::State& state) {
+template <void (*convert)(const uint8_t*, int, uint32_t*, int, int, int, const uint32_t*)>
+void BM_full_conversion(benchmark::State& state) {
     setup_screen();
     std::vector<uint32_t> dst(SCREEN_BYTES);
-    for (auto _ : state) {
-        compose_argb(dst.data(), SCREEN_W);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame_bytes));
+    uint32_t lut[256];
+    palette_argb(pc_dac(), lut);
+    time_against_memcpy(
+        state, frame_bytes, [] {},
+        [&] {
+            convert(pc_vram, SCREEN_W, dst.data(), SCREEN_W, SCREEN_W, SCREEN_H, lut);
+            benchmark::DoNotOptimize(dst.data());
+        });
 }
-BENCHMARK(BM_present_frame);
-
-void BM_memcpy_frame(benchmark::State& state) {
-    std::vector<uint8_t> src(frame_bytes, 0x5A), dst(frame_bytes);
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), frame_bytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame_bytes));
+void BM_full_conversion_avx2(benchmark::State& state) {
+    if (!convert_has_avx2()) state.SkipWithError("no AVX2 here");
+    BM_full_conversion<convert_indices_avx2>(state);
 }
-BENCHMARK(BM_memcpy_frame);
+void BM_full_conversion_plain(benchmark::State& state) {
+    BM_full_conversion<convert_indices_plain>(state);
+}
+SIDE_BY_SIDE(BM_full_conversion_avx2);
+SIDE_BY_SIDE(BM_full_conversion_plain);
 
-// Both in one loop, alternating, so they see the same machine state; the counters give the
-// time of each per frame and their ratio.
-void BM_present_vs_memcpy(benchmark::State& state) {
+// A streaming texture of SDL's software renderer on a surface: the upload is SDL's own, with no
+// display needed.
+struct Uploader {
+    Uploader() {
+        surface =
+            SDL_CreateRGBSurfaceWithFormat(0, SCREEN_W, SCREEN_H, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H)
+                           : nullptr;
+    }
+    ~Uploader() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+};
+
+// The present work after change() did its part: what a window's look at the picture costs.
+template <class Change> void present_work(benchmark::State& state, Change change) {
     setup_screen();
-    std::vector<uint32_t> frame(SCREEN_BYTES);
-    std::vector<uint8_t> src(frame_bytes, 0x5A), dst(frame_bytes);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration compose{}, copy{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        compose_argb(frame.data(), SCREEN_W);
-        benchmark::DoNotOptimize(frame.data());
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        std::memcpy(dst.data(), src.data(), frame_bytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        compose += t1 - t0;
-        copy += t2 - t1;
+    Uploader up;
+    if (!up.texture) {
+        state.SkipWithError(SDL_GetError());
+        return;
     }
-    const double n = static_cast<double>(state.iterations());
-    const double compose_us = std::chrono::duration<double, std::micro>(compose).count() / n;
-    const double copy_us = std::chrono::duration<double, std::micro>(copy).count() / n;
-    state.counters["present_us"] = compose_us;
-    state.counters["memcpy_us"] = copy_us;
-    state.counters["ratio"] = copy_us > 0 ? compose_us / copy_us : 0;
+    auto shown = std::make_unique<ShownPicture>();
+    ScreenRect areas[MAX_CHANGED_AREAS];
+    present_changes(*shown, areas);
+    int n = 0;
+    time_against_memcpy(state, frame_bytes, change, [&] {
+        n = present_changes(*shown, areas);
+        upload_areas(up.texture, shown->argb, areas, n);
+    });
+    state.counters["areas"] = n;
 }
-BENCHMARK(BM_present_vs_memcpy);
+
+void BM_present_16x16_change(benchmark::State& state) {
+    int k = 0;
+    present_work(state, [&k] {
+        k++;
+        for (int y = 40; y < 56; y++)
+            for (int x = 200; x < 216; x++) pc_vram[y * SCREEN_W + x] = static_cast<uint8_t>(x + k);
+    });
+}
+SIDE_BY_SIDE(BM_present_16x16_change);
+
+void BM_present_pointer_move(benchmark::State& state) {
+    int k = 0;
+    present_work(state, [&k] {
+        k = (k + 1) % 64;
+        mouse_host_move(200 + 2 * k, 60 + k);
+    });
+}
+SIDE_BY_SIDE(BM_present_pointer_move);
 
 } // namespace

@@ -46,6 +46,10 @@ constexpr uint16_t PCX_SIDE_MAX = 32767; // x2 and y2 are signed words
 // width or height.
 bool pcx_decode(const uint8_t* data, std::size_t size, pcx_header& hdr, uint8_t* screen,
                 uint8_t* palette);
+// The same, a byte at a time: the first decoder, kept as the reference the fast one is compared
+// with (tests, differential fuzzing).
+bool pcx_decode_reference(const uint8_t* data, std::size_t size, pcx_header& hdr, uint8_t* screen,
+                          uint8_t* palette);
 
 // The whole picture of any size, for tools: w x h pixels row by row (w = x2 - x1 + 1,
 // h = y2 - y1 + 1; the rows' padding up to the header's bytes per line left out) and the

@@ -3,6 +3,7 @@
 // that both backends behave alike.
 #pragma once
 
+#include "formats/palette.h"
 #include "platform/pc.h"
 
 #include <cstdint>
@@ -127,16 +128,12 @@ std::string close_question(const char* place);
 
 // ---- Picture -------------------------------------------------------------------------------
 
-// 6-bit DAC value to 8 bits, exactly: 0 -> 0, 63 -> 255.
-constexpr uint8_t dac_to_8bit(uint8_t c) {
-    return static_cast<uint8_t>((c * 255 + 31) / 63);
-}
+// 6-bit DAC value to 8 bits as the window shows it; the converter exports the same colours.
+using formats::dac_to_8bit;
 
 // What the viewer sees: the framebuffer through the palette as 0xAARRGGBB, with the mouse
 // cursor drawn over it when visible. pitch is in pixels.
 void compose_argb(uint32_t* dst, int pitch);
-// Whether what the viewer sees may have changed since the last call (cheap to ask).
-bool picture_changed();
 // Writes the composed picture as a 320x200 RGB PNG. Returns false on failure.
 bool write_screenshot_png(const std::string& path);
 // Writes 320x200 pixels of RGB (three bytes a pixel, row by row) as a PNG.

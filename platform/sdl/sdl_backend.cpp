@@ -6,7 +6,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_close.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/sdl_scaler.h"
+#include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_view.h"
 
 #include <SDL.h>
@@ -83,7 +83,9 @@ class SdlBackend final : public Backend {
         }
         // A program polling without waiting: give the core back, but wake at once for input.
         // While a button is held the program repeats an action every pass; keep those quick.
-        const bool deep = quiet >= deep_idle_polls && buttons == 0;
+        // An editor's loop with no button held has nothing to do until the next event or look
+        // at the picture: a pointer moving on would otherwise wake it every millisecond.
+        const bool deep = buttons == 0 && (quiet >= deep_idle_polls || kind == Sync::MousePoll);
         if (sleep_for_event(deep ? std::clamp(ms_until(next_check), 1, longest_sleep_ms) : 1))
             quiet = 0;
         else
@@ -128,12 +130,12 @@ class SdlBackend final : public Backend {
         if (closed) return;
         closed = true;
         speaker.close();
-        scaler.reset();
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
+        presenter.close();
+        // SDL 2.26 wakes its event wait by a message to the window over a second connection; one
+        // still in flight when the window goes makes the X library end the program with status
+        // 1. A moment first lets the server take it.
+        if (window) SDL_Delay(20);
         if (window) SDL_DestroyWindow(window);
-        texture = nullptr;
-        renderer = nullptr;
         window = nullptr;
         SDL_Quit();
     }
@@ -175,10 +177,7 @@ class SdlBackend final : public Backend {
 
         window = SDL_CreateWindow(title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   w, h, flags);
-        if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-        if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer) texture = make_texture();
-        if (!texture) {
+        if (!window || !presenter.open(window)) {
             std::fprintf(stderr, "tegel: cannot open a window: %s\n", SDL_GetError());
             pc_exit(1);
         }
@@ -186,8 +185,6 @@ class SdlBackend final : public Backend {
         SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
         SDL_StopTextInput();
 
-        frame.assign(SCREEN_BYTES, 0);
-        shown.assign(SCREEN_BYTES, 0);
         relayout();
         redraw = true;
         next_check = Clock::now();
@@ -215,21 +212,14 @@ class SdlBackend final : public Backend {
         return scale;
     }
 
-    SDL_Texture* make_texture() {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
-        if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-        return t;
-    }
-
     // The drawn rectangle for the current output size.
     void relayout() {
-        int ow = 0, oh = 0, ww = 0, wh = 0;
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        int ww = 0, wh = 0;
+        presenter.relayout(aspect);
         SDL_GetWindowSize(window, &ww, &wh);
-        view = view_fit(ow, oh, aspect);
-        out_w = std::max(ow, 1);
-        out_h = std::max(oh, 1);
+        view = presenter.view();
+        out_w = presenter.out_w();
+        out_h = presenter.out_h();
         win_w = std::max(ww, 1);
         win_h = std::max(wh, 1);
     }
@@ -278,22 +268,9 @@ class SdlBackend final : public Backend {
 
     // Presents the picture if the viewer would see something new. True when it did.
     bool present() {
-        if (!picture_changed() && !redraw) return false;
-        compose_argb(frame.data(), SCREEN_W);
-        // Show and hide bump the cursor's version without changing a pixel; skip those.
-        const bool same = std::memcmp(frame.data(), shown.data(), frame.size() * 4) == 0;
-        if (same && !redraw && !upload) return false;
-        if (!same || upload) {
-            SDL_UpdateTexture(texture, nullptr, frame.data(), SCREEN_W * 4);
-            frame.swap(shown);
-            upload = false;
-        }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        scaler.draw(renderer, texture, view);
-        SDL_RenderPresent(renderer);
+        const bool drew = presenter.present(redraw);
         redraw = false;
-        return true;
+        return drew;
     }
 
     void pointer_at(int wx, int wy) {
@@ -345,14 +322,11 @@ class SdlBackend final : public Backend {
             }
             break;
         case SDL_RENDER_DEVICE_RESET: // the texture is gone with the device
-            scaler.reset();
-            if (texture) SDL_DestroyTexture(texture);
-            texture = make_texture();
-            if (!texture) {
+            if (!presenter.device_reset()) {
                 std::fprintf(stderr, "tegel: lost the display: %s\n", SDL_GetError());
                 pc_exit(1);
             }
-            upload = redraw = true;
+            redraw = true;
             break;
         case SDL_RENDER_TARGETS_RESET:
             redraw = true;
@@ -446,17 +420,13 @@ class SdlBackend final : public Backend {
     uint64_t start_ticks;
     bool closed = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SdlPresenter presenter;
     bool aspect = false;
     ViewRect view;
-    Scaler scaler;
     int out_w = 1, out_h = 1, win_w = 1, win_h = 1;
     int windowed_w = 1, windowed_h = 1; // the window's size before full screen
 
-    std::vector<uint32_t> frame, shown; // composed now / in the texture
-    bool redraw = false;                // the window needs drawing even if the picture is as before
-    bool upload = false;                // the texture needs the picture even if it is as before
+    bool redraw = false; // the window needs drawing even if the picture is as before
     Clock::time_point next_check{}, last_look{};
     int unchanged_looks = 0; // looks in a row that found nothing new to show
     int quiet = 0;           // polls in a row with no event

@@ -4,6 +4,7 @@
 #include "platform/web/web_backend.h"
 
 #include "platform/pc.h"
+#include "platform/present.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/web/web_host.h"
@@ -161,21 +162,22 @@ class WebBackend final : public Backend {
             next_check = next_check + refresh_ms > now ? next_check + refresh_ms : now + refresh_ms;
     }
 
-    // Hands the page a new picture when the viewer would see something new. True when it did.
+    // Hands the page a new picture when the viewer would see something new, converting only
+    // the areas that changed. True when it did.
     bool present() {
-        if (!picture_changed() && have_shown) return false;
-        compose_argb(frame.data(), SCREEN_W);
-        // Show and hide bump the cursor's version without changing a pixel; skip those.
-        if (have_shown && frame == shown) return false;
-        shown = frame;
-        have_shown = true;
-        for (int i = 0; i < SCREEN_BYTES; i++) {
-            const uint32_t c = frame[i]; // 0xAARRGGBB to the canvas's R, G, B, A bytes
-            rgba[4 * i] = static_cast<uint8_t>(c >> 16);
-            rgba[4 * i + 1] = static_cast<uint8_t>(c >> 8);
-            rgba[4 * i + 2] = static_cast<uint8_t>(c);
-            rgba[4 * i + 3] = 0xFF;
-        }
+        ScreenRect areas[MAX_CHANGED_AREAS];
+        const int n = present_changes(shown, areas);
+        if (n == 0) return false;
+        for (int a = 0; a < n; a++)
+            for (int y = areas[a].y; y < areas[a].y + areas[a].h; y++)
+                for (int x = areas[a].x; x < areas[a].x + areas[a].w; x++) {
+                    const int i = y * SCREEN_W + x;
+                    const uint32_t c = shown.argb[i]; // 0xAARRGGBB to the canvas's R, G, B, A
+                    rgba[4 * i] = static_cast<uint8_t>(c >> 16);
+                    rgba[4 * i + 1] = static_cast<uint8_t>(c >> 8);
+                    rgba[4 * i + 2] = static_cast<uint8_t>(c);
+                    rgba[4 * i + 3] = 0xFF;
+                }
         tegel_web_show(rgba.data());
         return true;
     }
@@ -283,10 +285,8 @@ class WebBackend final : public Backend {
     bool aspect = false;
     ViewRect view = view_fit(SCREEN_W, SCREEN_H, false);
 
-    std::vector<uint32_t> frame = std::vector<uint32_t>(SCREEN_BYTES);
-    std::vector<uint32_t> shown = std::vector<uint32_t>(SCREEN_BYTES);
+    ShownPicture shown; // what the page was last given
     std::vector<uint8_t> rgba = std::vector<uint8_t>(4 * SCREEN_BYTES);
-    bool have_shown = false;
     double next_check = 0, last_look = 0;
     int unchanged_looks = 0;
     int quiet = 0;

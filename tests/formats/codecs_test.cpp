@@ -48,10 +48,9 @@ TEST(PaletteFile, WrittenFromDacValuesReadsBackTheSame) {
     for (std::size_t i = 0; i < 768; i++) ASSERT_EQ(back[i], dac[i]) << i;
 }
 
-TEST(PaletteFile, EightBitValuesAreTheWindowsOwn) {
+TEST(PaletteFile, EightBitValuesReadBackExactly) {
     for (int c = 0; c < 64; c++) {
         const auto v = static_cast<uint8_t>(c);
-        EXPECT_EQ(formats::dac_to_8bit(v), dac_to_8bit(v)) << c;
         EXPECT_EQ(formats::dac_from_8bit(formats::dac_to_8bit(v)), v) << c;
     }
 }

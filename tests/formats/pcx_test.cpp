@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -157,8 +159,61 @@ TEST_P(Decode, FillsOnlyThePicturesPlace) {
     EXPECT_EQ(hdr.nubi, static_cast<int16_t>(c.file[66] | (c.file[67] << 8)));
 }
 
+// The fast decoder against the first one, kept as the reference: the same answer, screen
+// (around an old picture that is not all one value), palette and header.
+void expect_as_reference(const Bytes& file, const std::string& what) {
+    Bytes fast(64000 + 256), ref(64000 + 256);
+    for (std::size_t i = 0; i < fast.size(); i++) fast[i] = ref[i] = static_cast<uint8_t>(i * 7);
+    Bytes fast_pal(768, 0xAB), ref_pal(768, 0xAB);
+    formats::pcx_header fast_hdr{}, ref_hdr{};
+    const bool fast_ok =
+        formats::pcx_decode(file.data(), file.size(), fast_hdr, fast.data(), fast_pal.data());
+    const bool ref_ok = formats::pcx_decode_reference(file.data(), file.size(), ref_hdr, ref.data(),
+                                                      ref_pal.data());
+    ASSERT_EQ(fast_ok, ref_ok) << what;
+    for (std::size_t i = 0; i < fast.size(); i++)
+        ASSERT_EQ(fast[i], ref[i])
+            << what << ": byte " << i << " (" << i % 320 << ", " << i / 320 << ")";
+    EXPECT_EQ(fast_pal, ref_pal) << what;
+    EXPECT_EQ(std::memcmp(&fast_hdr, &ref_hdr, sizeof fast_hdr), 0) << what;
+}
+
+TEST_P(Decode, AgreesWithTheReference) {
+    expect_as_reference(GetParam().file, GetParam().name);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, Decode, ::testing::ValuesIn(decode_cases()),
                          [](const auto& info) { return info.param.name; });
+
+// Random data under headers of every kind of geometry: narrow and wide, padding of none, some
+// and more than the screen, bytes per line below the width, files ending anywhere. Counts come
+// often, runs of 0 and runs across row ends among them.
+TEST(DecodeRandom, AgreesWithTheReference) {
+    std::mt19937 rng(14);
+    const int16_t widths[] = {1, 2, 7, 31, 32, 33, 100, 300, 319, 320, 321, 400, 1000};
+    for (int n = 0; n < 600; n++) {
+        const int16_t w = widths[rng() % std::size(widths)];
+        const int16_t h = static_cast<int16_t>(1 + rng() % 260);
+        const int16_t nubi = static_cast<int16_t>(
+            rng() % 4 == 0 ? static_cast<int>(rng() % 400) - 50 : w + static_cast<int>(rng() % 3));
+        Bytes data(static_cast<std::size_t>(rng() % 70000));
+        const unsigned count_share = 1 + rng() % 8; // in eighths
+        for (uint8_t& b : data) {
+            b = static_cast<uint8_t>(rng());
+            if (rng() % 8 < count_share)
+                b |= 0xC0;
+            else
+                b &= 0xBF;
+        }
+        Bytes file =
+            pcx_header_bytes(0, 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1), nubi);
+        file.insert(file.end(), data.begin(), data.end());
+        expect_as_reference(file, "file " + std::to_string(n) + " (" + std::to_string(w) + " x " +
+                                      std::to_string(h) + ", " + std::to_string(nubi) +
+                                      " a line, " + std::to_string(data.size()) + " bytes)");
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
 
 // The encoder: what it writes decodes to the picture and its palette, and a reader of the
 // header finds a standard 8-bit run-length picture.

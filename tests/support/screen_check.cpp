@@ -24,7 +24,7 @@ std::vector<uint8_t> rgb_of(const std::vector<uint8_t>& px, const uint8_t* dac) 
     uint8_t lut[768];
     for (int i = 0; i < 256; i++)
         for (int c = 0; c < 3; c++)
-            lut[3 * i + c] = usable ? static_cast<uint8_t>((dac[3 * i + c] & 63) * 255 / 63)
+            lut[3 * i + c] = usable ? dac_to_8bit(dac[3 * i + c] & 63)
                                     : static_cast<uint8_t>(i * (c == 0   ? 97
                                                                 : c == 1 ? 59
                                                                          : 31));

@@ -3,7 +3,9 @@
 # Checks the pointer mapping (also letterboxed after a resize and in the 4:3 shape), the buttons,
 # the key codes, that platform keys never reach the program, crisp scaling of the shown picture,
 # the F12 screenshot, that Escape and closing the window both end the program with status 0,
-# and that without a display it refuses clearly.
+# that both ways of presenting (window surface, renderer texture) show the same pixels after
+# pointer moves, a drawn area and a palette change, and that without a display it refuses
+# clearly.
 #   window_test.sh PROBE [X_CLOSE]
 set -uo pipefail
 . "$(dirname "$0")/../support/xvfb.sh"
@@ -93,6 +95,10 @@ pixel() {
   got=$(convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null | cut -c1-6)
   [ "$got" = "$4" ] || fail "$(basename "$1") pixel ($2,$3) is '$got', expected $4"
 }
+
+# differing A B [OPTION...]: how many pixels of two pictures differ (compare's options, such as
+# -fuzz, after them).
+differing() { compare -metric AE "${@:3}" "$1" "$2" null: 2>&1; }
 
 # window_shot FILE W H: what the window shows, captured from the X server.
 window_shot() {
@@ -215,5 +221,58 @@ if [ -n "$x_close" ]; then
   "$x_close" "$wid" || fail "x_close"
   wait_exit
 fi
+
+# ---- Both ways of presenting show the same pixels ----------------------------------------------
+# The window surface (the choice without a GPU, as under Xvfb) and the renderer's texture, each
+# after pointer moves (the old cursor areas must be restored), a drawn square (a part of the
+# picture) and a palette change (all of it); each equal to its own F12 screenshot scaled up.
+for render in software accelerated; do
+  start_probe TEGEL_SCALE=2 TEGEL_RENDER=$render
+  move 100 100 && expect "mouse 50 50 0"
+  move 400 300 && expect "mouse 200 150 0"
+  move 210 170 && expect "mouse 105 85 0"
+  move 20 20 && expect "mouse 10 10 0"
+  move 300 200 && expect "mouse 150 100 0"
+  set_mark
+  xdo key d && expect_keys 100
+  window_shot "$work/drawn-$render.png" 640 400
+  pixel "$work/drawn-$render.png" 210 170 00FF00 # the square
+  pixel "$work/drawn-$render.png" 401 301 555555 # where the cursor was
+  set_mark
+  xdo key p && expect_keys 112
+  move 230 180 && expect "mouse 115 90 0" # the cursor over the square's edge
+  window_shot "$work/palette-$render.png" 640 400
+  pixel "$work/palette-$render.png" 400 300 285179 # grey 4 is now (10, 20, 30)
+  rm -f "$work"/tegel-*.png
+  xdo key F12
+  for _ in $(seq 100); do [ -s "$work/tegel-000.png" ] && break; sleep 0.1; done
+  sleep 0.2
+  convert "$work/tegel-000.png" -scale 200% "$work/shot-$render.png" || fail "scaling the F12 shot"
+  [ "$(differing "$work/shot-$render.png" "$work/palette-$render.png")" = 0 ] ||
+    fail "$render: the window differs from its F12 screenshot"
+  xdo key Escape
+  wait_exit
+done
+[ "$(differing "$work/drawn-software.png" "$work/drawn-accelerated.png")" = 0 ] ||
+  fail "the window surface and the texture differ after moves and a drawn square"
+[ "$(differing "$work/palette-software.png" "$work/palette-accelerated.png")" = 0 ] ||
+  fail "the window surface and the texture differ after a palette change"
+[ "$(differing "$work/drawn-software.png" "$work/palette-software.png")" != 0 ] ||
+  fail "the palette change did not show"
+
+# The 4:3 shape at this size: whole rows, then one smooth step across; both ways alike.
+for render in software accelerated; do
+  start_probe TEGEL_SCALE=2 TEGEL_ASPECT=1 TEGEL_RENDER=$render
+  for p in "100 100" "400 300" "210 170"; do move $p && sleep 0.1; done
+  set_mark
+  xdo key d p && expect_keys 100 112
+  move 230 180 && expect "mouse 138 90 0"
+  window_shot "$work/aspect-$render.png" 533 400
+  xdo key Escape
+  wait_exit
+done
+# Here the 4:3 shape takes one smooth step: its mixed colours may round apart by one.
+[ "$(differing "$work/aspect-software.png" "$work/aspect-accelerated.png" -fuzz 1%)" = 0 ] ||
+  fail "the window surface and the texture differ in the 4:3 shape"
 
 echo "window test passed"

@@ -1,6 +1,7 @@
 // A small program on the platform interface for the real-window checks: shows a known picture
 // with the mouse cursor, then reports every change of the mouse and every key code it reads
-// until Escape. It polls without waiting, like the editors.
+// until Escape. It polls without waiting, like the editors. Key d draws a small square and key p
+// changes the grey's colour, so that a test sees a part of the picture and the palette change.
 #include "platform/pc.h"
 
 #include <cstdio>
@@ -74,6 +75,10 @@ int main() {
         }
         if (pc_kbhit()) {
             const uint8_t c = pc_getch();
+            if (c == 'd')
+                for (int y = 80; y < 92; y++)
+                    for (int x = 100; x < 112; x++) pc_vram[y * SCREEN_W + x] = 3;
+            if (c == 'p') set_dac(4, 10, 20, 30);
             std::printf("key %d\n", c);
             if (c == 27) break;
         }
