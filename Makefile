@@ -7,7 +7,7 @@ BIN = $(abspath $(BUILD))
 PREFIX ?= /usr/local
 
 .PHONY: deps demo demo-reset run run-dorne run-velkor build install test test-asan fuzz bench \
-	format format-check
+	format format-check web serve-web
 
 deps:
 	@./scripts/install-deps
@@ -45,7 +45,17 @@ test: deps
 test-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS) -LE window
+	ctest --preset asan -j $(JOBS) -LE 'window|web'
+
+# The suite in a web page (emscripten): build/web holds the page and the programs' modules.
+web: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target mkdata
+	cmake --preset web -DTEGEL_MKDATA=$(abspath build/release/tools/mkdata) >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+serve-web: web
+	./scripts/serve-web
 
 fuzz: deps
 	./scripts/run-fuzzers

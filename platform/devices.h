@@ -130,6 +130,8 @@ void host_after_sync();
 // ask (which names the place the work would be kept in) is to go back.
 enum class CloseAnswer { Keep, Discard, Back };
 void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), void* context);
+// The question's text, the same for every backend.
+std::string close_question(const char* place);
 
 // ---- Picture -------------------------------------------------------------------------------
 

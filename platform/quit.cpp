@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 #include <signal.h>
 
@@ -58,4 +59,10 @@ void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), 
     }
     ending = true;
     pc_exit(0);
+}
+
+std::string close_question(const char* place) {
+    return std::string("There are changes since the last save.\n\n") +
+           "Save them to the recovery file " + place +
+           " and quit, quit without saving, or go back?";
 }

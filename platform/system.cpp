@@ -1,6 +1,9 @@
 // Speaker, timer, console and program exit, and the choice of backend.
 #include "platform/devices.h"
 #include "platform/pc.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_host.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +67,12 @@ void pc_cputs(const char* text) {
 
 void pc_clrscr() {
     // The text screen is the terminal; clear it only when it is one.
-    if (isatty(fileno(stdout))) pc_cputs("\x1b[2J\x1b[H");
+#ifdef __EMSCRIPTEN__
+    const bool terminal = tegel_web_stdout_is_terminal(); // its isatty says yes for any stream
+#else
+    const bool terminal = isatty(fileno(stdout));
+#endif
+    if (terminal) pc_cputs("\x1b[2J\x1b[H");
 }
 
 void pc_exit_hook(void (*hook)(int status)) {

@@ -4,9 +4,7 @@
 #include <string>
 
 CloseAnswer sdl_ask_close(void* context, const char* place) {
-    const std::string message = std::string("There are changes since the last save.\n\n") +
-                                "Save them to the recovery file " + place +
-                                " and quit, quit without saving, or go back?";
+    const std::string message = close_question(place);
     // Enter keeps the work, Escape goes back: neither key loses anything.
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Save to recovery file and quit"},

@@ -2,6 +2,7 @@
 #include "tests/kavel/editor_fixtures.h"
 
 #include "kavel/kavel.h"
+#include "platform/headless/headless.h"
 #include "platform/pc.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST_P(ToneFiles, F8AsksForTheProduct) {
 // steps included; without the file no time passes.
 TEST_P(ToneFiles, PlayTakesItsTime) {
     const ToneCase& c = GetParam();
-    setenv("TEGEL_PLATFORM", "headless", 0);
+    pc_reset();
     Session s;
     if (!c.file.empty()) s.write("sound.snd", c.file);
     const std::string name = s.path("sound.snd").string();

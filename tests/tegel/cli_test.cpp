@@ -4,6 +4,7 @@
 
 #include "tools/tegel/palettes.h"
 #include "tools/tegel/suite.h"
+#include "tools/tegel/tegel.h"
 
 #include <gtest/gtest.h>
 
@@ -89,13 +90,55 @@ TEST_F(Tegel, RgbPictureMatchedToThePaletteOrTakingItsOwnColours) {
                          "PNG24:two.png"})
                   .status,
               0);
+    // --palette-out asks for them even where a PALETTE.PLT lies, and may replace it.
+    const Bytes own_cells = {0, 1, 0, 0, 0, 0, 0, 0};
+    for (const char* plt : {"own.hex", "PALETTE.PLT", "palette.plt"}) {
+        SCOPED_TRACE(plt);
+        s.write("PALETTE.PLT", palette_file());
+        expect_ok(run_tegel(
+            s, {"tiles", "two.png", "--size", "2x2", "--palette-out", plt, "-o", "own.pat"}));
+        const Bytes own = s.read("own.pat");
+        ASSERT_EQ(own.size(), 6u + 2 * 4);
+        EXPECT_EQ(Bytes(own.begin() + 6, own.end()), own_cells);
+        if (plt == std::string("own.hex")) {
+            EXPECT_EQ(text(s.read("own.hex")).substr(0, 14), "ff0000\n0000ff\n");
+        } else {
+            EXPECT_FALSE(s.exists("palette.plt")) << "the one palette file is replaced";
+            const auto written = shown_of(s.read("PALETTE.PLT"));
+            EXPECT_EQ(written[0], (tegel::Rgb{255, 0, 0}));
+            EXPECT_EQ(written[1], (tegel::Rgb{0, 0, 255}));
+        }
+    }
+    // Without PALETTE.PLT, its own colours too.
     std::filesystem::remove(s.path("PALETTE.PLT"));
+    expect_ok(run_tegel(s, {"tiles", "two.png", "--size", "2x2", "-o", "bare.pat"}));
+    EXPECT_EQ(s.read("bare.pat"), s.read("own.pat"));
+
+    // With --palette it is matched to that one, and --palette-out writes that one.
+    s.write("given.plt", palette_file());
+    expect_ok(run_tegel(s, {"tiles", "rgb.png", "--size", "16x16", "--count", "30", "--palette",
+                            "given.plt", "--palette-out", "used.plt", "-o", "g.pat"}));
+    EXPECT_EQ(s.read("g.pat"), s.read("tiles.pat"));
+    EXPECT_EQ(shown_of(s.read("used.plt")), shown_of(palette_file()));
+
+    // A Tiled map's RGB tileset, too: with --palette-out its own colours, not PALETTE.PLT's
+    // (here the same colours the other way round, so that matching would turn the indices).
     expect_ok(run_tegel(
-        s, {"tiles", "two.png", "--size", "2x2", "--palette-out", "own.hex", "-o", "own.pat"}));
-    EXPECT_EQ(text(s.read("own.hex")).substr(0, 14), "ff0000\n0000ff\n");
-    const Bytes own = s.read("own.pat");
-    ASSERT_EQ(own.size(), 6u + 2 * 4);
-    EXPECT_EQ(Bytes(own.begin() + 6, own.end()), (Bytes{0, 1, 0, 0, 0, 0, 0, 0}));
+        s, {"map", "cells.map", "--tiles", "tiles.pat", "--palette", "given.plt", "-o", "m.tmx"}));
+    ASSERT_EQ(magick(s, {"m-tiles.png", "PNG24:m-tiles.png"}).status, 0);
+    Bytes turned = palette_file();
+    for (std::size_t i = 0; i < 128; i++)
+        std::swap_ranges(turned.begin() + 3 * i, turned.begin() + 3 * i + 3,
+                         turned.begin() + 3 * (255 - i));
+    s.write("PALETTE.PLT", turned);
+    expect_ok(run_tegel(
+        s, {"map", "m.tmx", "-o", "m.map", "--tiles-out", "m.pat", "--palette-out", "m.plt"}));
+    const Bytes pat = s.read("m.pat"), tiles = s.read("tiles.pat");
+    ASSERT_GT(pat.size(), 6u + 16);
+    EXPECT_EQ(Bytes(pat.begin() + 6, pat.begin() + 6 + 16),
+              Bytes(tiles.begin() + 6, tiles.begin() + 6 + 16))
+        << "the first row's colours in reading order";
+    EXPECT_EQ(shown_of(s.read("m.plt"))[5], shown_of(palette_file())[5]);
 }
 
 TEST_F(Tegel, ImageMagicksIndexedPngKeepsItsIndices) {
@@ -231,6 +274,91 @@ TEST_F(Tegel, PaletteIsFoundWithoutRegardToCaseOrAskedFor) {
     EXPECT_FALSE(s.exists("b.png"));
 }
 
+TEST_F(Tegel, OutputsReplaceTheFileTheProgramsOpen) {
+    namespace fs = std::filesystem;
+    expect_ok(run_tegel(s, {"sheet", "tiles.pat", "-o", "sheet.png"}));
+    const auto cut = [&](const std::string& out) {
+        return run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "--count", "3", "-o", out});
+    };
+    Bytes three = tile_file(16, 16, 3);
+    // Another spelling of an existing file replaces it: the programs open the one file.
+    s.write("tree.pat", tile_file(8, 4, 5));
+    expect_ok(cut("TREE.PAT"));
+    EXPECT_FALSE(s.exists("TREE.PAT"));
+    EXPECT_EQ(s.read("tree.pat"), three);
+    // A new name is made as typed, in the folder it leads to.
+    fs::create_directory(s.path("sub"));
+    expect_ok(cut("NEW.PAT"));
+    expect_ok(cut("SUB/Other.Pat"));
+    EXPECT_EQ(s.read("NEW.PAT"), three);
+    EXPECT_FALSE(s.exists("new.pat"));
+    EXPECT_EQ(s.read("sub/Other.Pat"), three);
+    // Through a link, its target; the link stays.
+    s.write("sub/real.pat", tile_file(8, 4, 5));
+    fs::create_symlink("sub/real.pat", s.path("Link.pat"));
+    expect_ok(cut("LINK.PAT"));
+    EXPECT_TRUE(fs::is_symlink(s.path("Link.pat")));
+    EXPECT_EQ(s.read("sub/real.pat"), three);
+    // A link and its target are one output.
+    s.write("sub/real.plt", palette_file());
+    fs::create_symlink("sub/real.plt", s.path("Pal.plt"));
+    const RunResult both = run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "--palette-out",
+                                         "sub/REAL.PLT", "-o", "pal.plt"});
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.err, "tegel: pal.plt: is named for two of the outputs\n");
+    EXPECT_EQ(s.read("sub/real.plt"), palette_file());
+
+    // A map's neighbours are named in it as they are on disk, so that Tiled finds them.
+    s.write_text("M.TSX", "old");
+    expect_ok(run_tegel(s, {"map", "cells.map", "--tiles", "tiles.pat", "-o", "m.tmx"}));
+    EXPECT_FALSE(s.exists("m.tsx"));
+    EXPECT_NE(text(s.read("m.tmx")).find("source=\"M.TSX\""), std::string::npos);
+    EXPECT_NE(text(s.read("M.TSX")).find("<tileset"), std::string::npos);
+    expect_ok(run_tegel(s, {"map", "m.tmx", "-o", "back.map"}));
+    EXPECT_EQ(s.read("back.map"), s.read("cells.map"));
+}
+
+namespace {
+
+int puts_left = 0;
+std::string put_or_fail(DosStaged& staged) {
+    if (puts_left-- > 0) return dos_commit_file(staged);
+    dos_discard_file(staged);
+    return "read-only file system";
+}
+
+} // namespace
+
+TEST_F(Tegel, OutputThatCannotBePutInPlaceTakesBackTheOnesBefore) {
+    s.write_text("old.gpl", "old");
+    tegel::Outputs out;
+    const auto add = [&](const std::string& name, const std::string& bytes) {
+        out.add(s.path(name).string(), Bytes(bytes.begin(), bytes.end()));
+    };
+    add("old.gpl", "new palette");
+    add("new.hex", "new hex");
+    add("main.pat", "main");
+    out.put_in_place = put_or_fail;
+    const auto before = listing(s);
+    for (int left : {2, 1, 0}) {
+        SCOPED_TRACE(left);
+        puts_left = left;
+        try {
+            out.commit();
+            ADD_FAILURE() << "commit went through";
+        } catch (const tegel::Refusal& r) {
+            EXPECT_EQ(std::string(r.what()), "cannot be put in place: read-only file system");
+            EXPECT_EQ(r.file, out.files[static_cast<std::size_t>(left)].name);
+        }
+        EXPECT_EQ(listing(s), before) << "old bytes back, new files gone, no temporaries";
+    }
+    puts_left = 3;
+    out.commit();
+    EXPECT_EQ(text(s.read("old.gpl")), "new palette");
+    EXPECT_EQ(text(s.read("main.pat")), "main");
+    EXPECT_EQ(listing(s).size(), before.size() + 2);
+}
+
 TEST_F(Tegel, UsageErrorsShowTheUsageWithStatus2) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -255,6 +383,12 @@ TEST_F(Tegel, UsageErrorsShowTheUsageWithStatus2) {
     }
     EXPECT_EQ(listing(s), before);
     EXPECT_EQ(run_tegel(s, {"--help"}).status, 0);
+    // The usage names every option the README does.
+    const std::string usage = run_tegel(s, {}).err;
+    for (const char* option :
+         {"--palette ", "--columns", "--scale", "--count", "--palette-out", "--nearest",
+          "--encoding csv|base64|zlib|gzip", "--embed", "--tiles-out", "--tiles TILES"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option << "\n" << usage;
 }
 
 TEST_F(Tegel, InfoSaysWhatEachFileIs) {
@@ -273,8 +407,22 @@ TEST_F(Tegel, InfoSaysWhatEachFileIs) {
 
     s.write("short.map", words({100, 100, 1}));
     s.write("bad.pat", words({0, 16, 3}));
-    const RunResult bad = run_tegel(s, {"info", "short.map", "bad.pat", "none.png"});
+    const Bytes sheet = s.read("m-tiles.png");
+    s.write("trunc.png", Bytes(sheet.begin(), sheet.begin() + 100));
+    const RunResult bad = run_tegel(
+        s, {"info", "short.map", "bad.pat", "trunc.png", "tree.pat", "none.png", "m.tmx"});
     EXPECT_EQ(bad.status, 1);
+    // A file that cannot be read leaves no part of a line behind: each line is its own file's.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = bad.out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(bad.out.substr(at, end - at));
+    const std::vector<std::string> described = {"short.map", "tree.pat", "m.tmx"};
+    ASSERT_EQ(lines.size(), described.size()) << bad.out;
+    for (std::size_t i = 0; i < lines.size(); i++) {
+        EXPECT_EQ(lines[i].rfind(described[i] + ": ", 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i].find(": ", described[i].size() + 2), std::string::npos) << lines[i];
+    }
+    EXPECT_NE(bad.err.find("tegel: trunc.png: "), std::string::npos) << bad.err;
     EXPECT_NE(bad.out.find("short.map: map, 100 x 100 cells"), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("ends 19998 bytes early"), std::string::npos) << bad.out;
     EXPECT_NE(bad.err.find("tegel: bad.pat: not a tile file"), std::string::npos) << bad.err;

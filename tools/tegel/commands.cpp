@@ -14,10 +14,11 @@ std::string size_text(uint32_t w, uint32_t h) {
 
 } // namespace
 
-std::optional<Palette> matching_palette(const Picture& pic,
-                                        const std::optional<std::string>& name) {
+std::optional<Palette> matching_palette(const Picture& pic, const std::optional<std::string>& name,
+                                        bool palette_out) {
     if (name) return read_palette(*name);
-    if (!pic.indexed && input_exists("PALETTE.PLT")) return read_palette("PALETTE.PLT");
+    if (!pic.indexed && !palette_out && input_exists("PALETTE.PLT"))
+        return read_palette("PALETTE.PLT");
     return std::nullopt;
 }
 
@@ -55,7 +56,8 @@ void check_tile_set(uint32_t width, uint32_t height, uint64_t count, const std::
 void run_tiles(const TilesJob& job) {
     const Picture pic = read_png(read_input(job.in), job.in);
     check_tile_set(job.width, job.height, 0, job.in); // the size, before any cutting
-    const Indexed ix = index_picture(pic, matching_palette(pic, job.palette), job.nearest, job.in);
+    const Indexed ix = index_picture(
+        pic, matching_palette(pic, job.palette, job.palette_out.has_value()), job.nearest, job.in);
     Tiles tiles =
         cut_tiles(ix.indices, pic.width, pic.height, job.width, job.height, Cut{}, true, job.in);
     if (job.count) {
@@ -67,10 +69,10 @@ void run_tiles(const TilesJob& job) {
     }
     check_tile_set(job.width, job.height, tiles.count, job.in);
     Outputs out;
-    out.add(job.out, encode_tiles(tiles));
     if (job.palette_out)
         out.add(*job.palette_out,
                 encode_palette(ix.palette, extension_of(*job.palette_out), *job.palette_out));
+    out.add(job.out, encode_tiles(tiles));
     out.commit();
 }
 

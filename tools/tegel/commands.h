@@ -64,9 +64,11 @@ int run_info(const std::vector<std::string>& files, std::ostream& out);
 Picture tileset_picture(TiledTileset& t, const Loader& load);
 
 // The palette a picture's colours are matched to: the one named; for an RGB picture without
-// one, PALETTE.PLT when there is one; else none (an indexed picture keeps its own, an RGB
-// picture's own colours become one).
-std::optional<Palette> matching_palette(const Picture& pic, const std::optional<std::string>& name);
+// one, PALETTE.PLT when there is one and no palette is to be written (--palette-out asks for
+// the picture's own colours); else none (an indexed picture keeps its own, an RGB picture's
+// own colours become one).
+std::optional<Palette> matching_palette(const Picture& pic, const std::optional<std::string>& name,
+                                        bool palette_out);
 
 // Refuses a tile size the tile editor does not take and a set past a tile file's 65535 bytes.
 void check_tile_set(uint32_t width, uint32_t height, uint64_t count, const std::string& name);

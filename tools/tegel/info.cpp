@@ -129,7 +129,10 @@ int run_info(const std::vector<std::string>& files, std::ostream& out) {
     for (const std::string& name : files) {
         std::vector<Refusal> problems;
         try {
-            out << name << ": " << describe(name, problems) << "\n";
+            // The whole line is made before any of it goes out: a file that cannot be read
+            // leaves no half line for the next one to run into.
+            const std::string line = name + ": " + describe(name, problems) + "\n";
+            out << line;
         } catch (const Refusal& r) {
             problems.push_back(r);
         }

@@ -4,6 +4,7 @@
 #include "tools/tegel/png.h"
 #include "tools/tegel/sheet.h"
 
+#include <filesystem>
 #include <iostream>
 
 namespace tegel {
@@ -47,7 +48,11 @@ void run_map_export(const MapExportJob& job) {
         e.map = &cells;
         e.tiles = &tiles;
         e.tileset_name = stem_of(job.tiles);
-        e.image = stem + "-tiles.png";
+        // The map names its neighbours as they are on disk: Tiled takes names exactly.
+        const auto on_disk = [&](const std::string& name) {
+            return std::filesystem::path(output_path(folder + name)).filename().string();
+        };
+        e.image = on_disk(stem + "-tiles.png");
         e.image_width = sheet.width;
         e.image_height = sheet.height;
         e.columns = sheet.columns;
@@ -56,7 +61,7 @@ void run_map_export(const MapExportJob& job) {
                                                     shown_colours(palette), folder + e.image));
         if (ext == "tmx") {
             if (!job.embed) {
-                e.tsx = stem + ".tsx";
+                e.tsx = on_disk(stem + ".tsx");
                 const std::string tsx = write_tsx(e);
                 out.add(folder + e.tsx, Bytes(tsx.begin(), tsx.end()));
             }
@@ -107,13 +112,13 @@ void run_map_import(const MapImportJob& job) {
         warn(job.in, "takes the layer \"" + tm.layer + "\" and leaves out " + names);
     }
     Outputs out;
-    out.add(job.out, encode_map(cells));
     if (job.tiles_out || job.palette_out) {
         if (tm.tilesets.empty()) refuse(job.in, "map has no tileset to take tiles from");
         TiledTileset& t = tm.tilesets[k];
         const Picture& pic = pictures[k];
         const Indexed ix =
-            index_picture(pic, matching_palette(pic, job.palette), job.nearest, t.image_path);
+            index_picture(pic, matching_palette(pic, job.palette, job.palette_out.has_value()),
+                          job.nearest, t.image_path);
         Tiles tiles = cut_tiles(ix.indices, pic.width, pic.height, t.tilewidth, t.tileheight,
                                 Cut{t.margin, t.spacing}, false, t.image_path);
         tiles.count = t.tilecount;
@@ -127,6 +132,7 @@ void run_map_import(const MapImportJob& job) {
             out.add(*job.palette_out,
                     encode_palette(ix.palette, extension_of(*job.palette_out), *job.palette_out));
     }
+    out.add(job.out, encode_map(cells));
     out.commit();
 }
 

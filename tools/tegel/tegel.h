@@ -2,6 +2,8 @@
 // outputs of one command all together or not at all.
 #pragma once
 
+#include "platform/dosfs.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -47,18 +49,24 @@ std::string path_in(const std::string& folder, const std::string& relative);
 // relative to folder: a path as written into a map file beside others.
 std::string relative_to(const std::string& folder, const std::string& path);
 
+// Where an output named so goes: the file the name leads to by the programs' rule (another
+// spelling of an existing file replaces that file, so the programs never see two), else the
+// name as typed, in the folder it leads to.
+std::string output_path(const std::string& name);
+
 // The files a command writes. Nothing is written until commit, and then every file is
-// written completely beside its target before any of them replaces an old file.
+// written completely beside its target before any of them replaces an old file. They go into
+// place in the order added (a command adds its main output last); when one cannot, the ones
+// before it get their old bytes back, or are removed when they were new.
 struct Outputs {
     struct File {
-        std::string name;
+        std::string name, path; // as named, and where it goes
         Bytes bytes;
     };
     std::vector<File> files;
+    std::string (*put_in_place)(DosStaged&) = dos_commit_file;
     void add(const std::string& name, Bytes bytes);
     void commit();
 };
-
-std::string lower(std::string s);
 
 } // namespace tegel

@@ -23,13 +23,18 @@ bool parse_size(const std::string& text, uint32_t& w, uint32_t& h) {
 
 const char* const USAGE = R"(Usage:
   tegel sheet TILES [--palette PLT] [--columns N] [--scale N] -o OUT.png
-  tegel tiles IN.png --size WxH [--count N] [--palette PLT] [--palette-out PLT] -o TILES
+  tegel tiles IN.png --size WxH [--count N] [--palette PLT] [--palette-out PLT] [--nearest]
+        -o TILES
   tegel palette IN -o OUT
-  tegel map MAP --tiles TILES [--palette PLT] -o OUT.tmx | OUT.tmj | OUT.png
+  tegel map MAP --tiles TILES [--palette PLT] [--encoding csv|base64|zlib|gzip] [--embed]
+        -o OUT.tmx | OUT.tmj | OUT.png
   tegel map IN.tmx | IN.tmj | IN.json -o OUT.map [--tiles-out TILES] [--palette-out PLT]
-  tegel picture IN.png | IN.pcx -o OUT.pcx | OUT.png
+        [--palette PLT] [--nearest]
+  tegel picture IN.png | IN.pcx [--palette PLT] [--nearest] -o OUT.pcx | OUT.png
   tegel info FILE...
 Palettes: .plt .gpl .pal .hex .png; --palette defaults to PALETTE.PLT of this folder.
+An RGB picture is matched to --palette (or PALETTE.PLT); with --palette-out and no --palette,
+its own colours become the palette written. --nearest takes the closest palette colour.
 "tegel COMMAND --help" lists every option of a command.
 )";
 
@@ -59,7 +64,8 @@ int main(int argc, char** argv) {
     c_tiles->add_option("--count", tiles.count, "take the first N tiles")
         ->check(CLI::Range(0u, 65535u));
     c_tiles->add_option("--palette", tiles.palette, "palette to match RGB colours to");
-    c_tiles->add_option("--palette-out", tiles.palette_out, "write the palette used");
+    c_tiles->add_option("--palette-out", tiles.palette_out,
+                        "write the palette used (without --palette: the picture's own colours)");
     c_tiles->add_flag("--nearest", tiles.nearest, "take the closest palette colour");
     c_tiles->add_option("-o,--output", tiles.out, "TILES")->required();
 
@@ -79,7 +85,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"csv", "base64", "zlib", "gzip"}));
     c_map->add_flag("--embed", embed, "TMX: the tileset inside the map, no TSX");
     c_map->add_option("--tiles-out", tiles_out, "write the tile file (import)");
-    c_map->add_option("--palette-out", palette_out, "write the palette (import)");
+    c_map->add_option("--palette-out", palette_out,
+                      "write the palette (import; without --palette: the tileset's own colours)");
     c_map->add_flag("--nearest", map_nearest, "take the closest palette colour (import)");
     c_map->add_option("-o,--output", map_out, "OUT.tmx | OUT.tmj | OUT.png | OUT.map")->required();
 

@@ -1,0 +1,65 @@
+// The page's folder: /tegel, kept in the browser's IndexedDB and shared by every program of the
+// page. It is read before main and stored again after every save (a save ends with a rename)
+// and whenever the page changes it.
+Module['preRun'] = [].concat(Module['preRun'] || []);
+Module['preRun'].push(function () {
+  const dir = '/tegel';
+  FS.mkdir(dir);
+  FS.mount(IDBFS, {}, dir);
+  FS.chdir(dir);
+  addRunDependency('tegel-folder');
+  FS.syncfs(true, function (err) {
+    if (err) Module['printErr']('tegel: cannot read the folder kept in the browser: ' + err);
+    removeRunDependency('tegel-folder');
+  });
+  const rename = FS.rename;
+  FS.rename = function (from, to) {
+    let replaced = null;
+    try {
+      replaced = FS.lookupPath(to).node;
+    } catch (e) {
+      // nothing there yet
+    }
+    rename(from, to);
+    // This emscripten keeps a file that a rename replaced in its table of names, where an
+    // unlink of the name would bring the old file back.
+    if (replaced && replaced !== FS.lookupPath(to).node) FS.hashRemoveNode(replaced);
+    const path = to[0] === '/' ? to : FS.cwd() + '/' + to; // the program saves by relative names
+    if (path.indexOf(dir + '/') === 0) Module['tegelStore']();
+  };
+});
+
+// A main that waited returns into ASYNCIFY's last resume, where this emscripten drops its
+// value; end the program with it as a return from main would.
+Module['postRun'] = [].concat(Module['postRun'] || []);
+Module['postRun'].push(function () {
+  if (typeof Asyncify === 'undefined' || !Asyncify.currData) return; // main has not waited
+  Asyncify.whenDone().then(function (status) {
+    try {
+      exit(status);
+    } catch (e) {
+      if (!(e instanceof ExitStatus)) throw e;
+    }
+  });
+});
+
+// Stores the folder; calls done(error) once this and every earlier change are stored. Requests
+// that come while one runs are folded into the next.
+Module['tegelStore'] = (function () {
+  let running = false, waiting = [];
+  const run = function () {
+    running = true;
+    const these = waiting;
+    waiting = [];
+    FS.syncfs(false, function (err) {
+      these.forEach(function (done) { done(err); });
+      if (Module['tegelStored']) Module['tegelStored'](err);
+      if (waiting.length) run();
+      else running = false;
+    });
+  };
+  return function (done) {
+    waiting.push(done || function () {});
+    if (!running) run();
+  };
+})();

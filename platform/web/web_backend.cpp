@@ -1,0 +1,304 @@
+// The web page's backend. The program runs on the page's own thread: every wait and every few
+// polls it hands the page its turn (ASYNCIFY unwinds to the browser and resumes later), which is
+// when events arrive and the canvas is drawn. The pacing follows the SDL backend.
+#include "platform/web/web_backend.h"
+
+#include "platform/pc.h"
+#include "platform/present.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_view.h"
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Mode 0x13 refreshes at about 70 Hz; the picture is looked at no faster.
+constexpr double refresh_ms = 1000.0 / 70;
+// After 2 s of unchanged looks with no input, look every 50 ms; input restores the full rate.
+constexpr int dormant_after = 140;
+constexpr double dormant_look_ms = 50;
+// Polls with nothing new before a poll hands over the turn briefly, and before it sleeps until
+// the next look at the picture (an event still wakes it at once).
+constexpr int idle_polls = 3;
+constexpr int deep_idle_polls = 200;
+constexpr int longest_sleep_ms = 50;
+
+CloseAnswer ask_close(void*, const char* place) {
+    switch (tegel_web_ask(close_question(place).c_str())) {
+    case 1:
+        return CloseAnswer::Discard;
+    case 2:
+        return CloseAnswer::Back;
+    default:
+        return CloseAnswer::Keep;
+    }
+}
+
+bool env_on(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] == '1' && v[1] == 0;
+}
+
+class WebBackend final : public Backend {
+  public:
+    WebBackend() : start(emscripten_get_now()) {}
+    ~WebBackend() override { shutdown(); }
+
+    void sync(Sync kind) override {
+        if (!open()) return;
+
+        if (kind == Sync::KeyRead) {
+            take();
+            present_if_due();
+            if (!key_queued())
+                sleep_for_event(std::clamp(ms_until(next_check), 1, longest_sleep_ms));
+            return;
+        }
+        if (kind == Sync::Install || quiet < idle_polls) {
+            quiet = take() ? 0 : quiet + 1;
+            present_if_due();
+            return;
+        }
+        // Polling without waiting: give the page its turn, and with nothing going on for a
+        // while sleep until the next look. While a button is held the program repeats an
+        // action every pass; keep those quick.
+        const bool deep = quiet >= deep_idle_polls && buttons == 0;
+        if (sleep_for_event(deep ? std::clamp(ms_until(next_check), 1, longest_sleep_ms) : 1))
+            quiet = 0;
+        else
+            quiet = std::min(quiet + 1, deep_idle_polls);
+    }
+
+    void wait(uint32_t ms) override {
+        if (!open()) {
+            emscripten_sleep(ms);
+            return;
+        }
+        const double deadline = emscripten_get_now() + ms;
+        if (ms > 0) quiet = 0; // the program is pacing itself
+        for (;;) {
+            take();
+            present_if_due();
+            if (emscripten_get_now() >= deadline) break;
+            const int t = std::max(1, std::min(ms_until(deadline), ms_until(next_check)));
+            tegel_web_sleep(t);
+        }
+    }
+
+    uint32_t now_ms() override { return static_cast<uint32_t>(emscripten_get_now() - start); }
+
+    void tone(uint16_t hz) override {
+        if (!closed) tegel_web_tone(hz);
+    }
+
+    // What a file action did, in the line under the picture (a window's title elsewhere).
+    void report(const std::string& line) override { tegel_web_message(line.c_str()); }
+
+    void shutdown() override {
+        if (closed) return;
+        closed = true;
+        if (opened) tegel_web_close();
+    }
+
+  private:
+    bool open() {
+        if (closed) return false;
+        if (opened) return true;
+        if (!tegel_web_open()) {
+            std::fprintf(stderr, "tegel: no web page to show the program in\n"
+                                 "tegel: set TEGEL_PLATFORM=headless to run a script\n");
+            pc_exit(1);
+        }
+        opened = true;
+        tegel_web_title(window_title().c_str());
+        aspect = env_on("TEGEL_ASPECT");
+        next_check = emscripten_get_now();
+        return true;
+    }
+
+    static int ms_until(double t) {
+        const double d = t - emscripten_get_now();
+        return d <= 0 ? 0 : static_cast<int>(d + 0.999);
+    }
+
+    // Hands the page its turn for up to ms and handles what came. True when anything did.
+    bool sleep_for_event(int ms) {
+        tegel_web_sleep(ms);
+        const bool any = take();
+        present_if_due();
+        return any;
+    }
+
+    // Handles every waiting event. True when there was any.
+    bool take() {
+        bool any = false;
+        int32_t ev[4 * 64];
+        for (;;) {
+            const int n = tegel_web_take(ev, 64);
+            for (int i = 0; i < n; i++) handle(ev + 4 * i);
+            if (n > 0) any = true;
+            if (n < 64) break;
+        }
+        return any;
+    }
+
+    void present_if_due() {
+        const double now = emscripten_get_now();
+        if (now < next_check) return;
+        last_look = now;
+        const bool shown_now = present();
+        unchanged_looks = shown_now ? 0 : std::min(unchanged_looks + 1, dormant_after);
+        if (unchanged_looks >= dormant_after)
+            next_check = now + dormant_look_ms;
+        else
+            next_check = next_check + refresh_ms > now ? next_check + refresh_ms : now + refresh_ms;
+    }
+
+    // Hands the page a new picture when the viewer would see something new, converting only
+    // the areas that changed. True when it did.
+    bool present() {
+        ScreenRect areas[MAX_CHANGED_AREAS];
+        const int n = present_changes(shown, areas);
+        if (n == 0) return false;
+        for (int a = 0; a < n; a++)
+            for (int y = areas[a].y; y < areas[a].y + areas[a].h; y++)
+                for (int x = areas[a].x; x < areas[a].x + areas[a].w; x++) {
+                    const int i = y * SCREEN_W + x;
+                    const uint32_t c = shown.argb[i]; // 0xAARRGGBB to the canvas's R, G, B, A
+                    rgba[4 * i] = static_cast<uint8_t>(c >> 16);
+                    rgba[4 * i + 1] = static_cast<uint8_t>(c >> 8);
+                    rgba[4 * i + 2] = static_cast<uint8_t>(c);
+                    rgba[4 * i + 3] = 0xFF;
+                }
+        tegel_web_show(rgba.data());
+        return true;
+    }
+
+    void handle(const int32_t* e) {
+        if (unchanged_looks > 0) { // input: look at the full rate again
+            unchanged_looks = 0;
+            next_check = std::min(next_check, last_look + refresh_ms);
+        }
+        switch (e[0]) {
+        case WEB_MOVE:
+            pointer_at(e[1], e[2]);
+            break;
+        case WEB_DOWN:
+        case WEB_UP:
+            pointer_at(e[2], e[3]);
+            if (e[0] == WEB_DOWN)
+                buttons |= static_cast<uint16_t>(e[1]);
+            else
+                buttons &= static_cast<uint16_t>(~e[1]);
+            mouse_host_buttons(buttons);
+            break;
+        case WEB_KEY:
+            key_down(e[1], static_cast<uint16_t>(e[2]), e[3] != 0);
+            break;
+        case WEB_KEY_UP:
+            key_up(e[1], static_cast<uint16_t>(e[2]));
+            break;
+        case WEB_SIZE:
+            view = view_fit(e[1], e[2], aspect);
+            tegel_web_view(view.x, view.y, view.w, view.h);
+            break;
+        case WEB_BLUR:
+            release_all();
+            break;
+        case WEB_QUIT: // as the window's close button: unsaved work is asked about first
+            host_close_requested(ask_close, nullptr);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void pointer_at(int px, int py) {
+        int x = 0, y = 0;
+        view_to_driver(view, px, py, x, y);
+        mouse_host_move(x, y);
+    }
+
+    static bool valid(int sc) { return sc >= 0 && sc < SDL_NUM_SCANCODES; }
+
+    void key_down(int sc, uint16_t mod, bool repeat) {
+        if (!valid(sc)) return;
+        const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+        if (sc == SDL_SCANCODE_F12 || (enter && (mod & KMOD_ALT))) {
+            swallowed[sc] = true;
+            if (repeat) return;
+            if (sc == SDL_SCANCODE_F12)
+                tegel_web_screenshot();
+            else
+                tegel_web_fullscreen();
+            return;
+        }
+        PcKey key;
+        const HostKey kind = pc_key_from_sdl(static_cast<SDL_Scancode>(sc), mod, key);
+        if (kind == HostKey::None) return;
+        // Shift and the like have no BIOS code; only a program's own handler sees them.
+        if (kind == HostKey::Modifier && !key_handler_installed()) return;
+        key_host_down(key);
+        held[sc] = true;
+        held_key[sc] = key;
+    }
+
+    void key_up(int sc, uint16_t mod) {
+        if (!valid(sc)) return;
+        if (swallowed[sc]) {
+            swallowed[sc] = false;
+            return;
+        }
+        held[sc] = false;
+        PcKey key;
+        const HostKey kind = pc_key_from_sdl(static_cast<SDL_Scancode>(sc), mod, key);
+        if (kind == HostKey::None) return;
+        if (kind == HostKey::Modifier && !key_handler_installed()) return;
+        key_host_up(key);
+    }
+
+    // The page no longer sees the keys and buttons (another tab, another window): let them go,
+    // or the walk test would walk on for ever.
+    void release_all() {
+        for (int sc = 0; sc < SDL_NUM_SCANCODES; sc++) {
+            swallowed[sc] = false;
+            if (!held[sc]) continue;
+            held[sc] = false;
+            key_host_up(held_key[sc]);
+        }
+        if (buttons) {
+            buttons = 0;
+            mouse_host_buttons(0);
+        }
+    }
+
+    double start;
+    bool opened = false, closed = false;
+    bool aspect = false;
+    ViewRect view = view_fit(SCREEN_W, SCREEN_H, false);
+
+    ShownPicture shown; // what the page was last given
+    std::vector<uint8_t> rgba = std::vector<uint8_t>(4 * SCREEN_BYTES);
+    double next_check = 0, last_look = 0;
+    int unchanged_looks = 0;
+    int quiet = 0;
+
+    uint16_t buttons = 0;
+    bool swallowed[SDL_NUM_SCANCODES] = {};
+    bool held[SDL_NUM_SCANCODES] = {};
+    PcKey held_key[SDL_NUM_SCANCODES] = {};
+};
+
+} // namespace
+
+std::unique_ptr<Backend> make_web_backend() {
+    return std::make_unique<WebBackend>();
+}
