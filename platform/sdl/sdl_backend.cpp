@@ -2,6 +2,8 @@
 // calls it already makes: events are taken and the picture presented in sync() and wait().
 #include "platform/sdl/sdl_backend.h"
 
+#include "platform/look_pace.h"
+
 #include "platform/pc.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_close.h"
@@ -25,12 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Mode 0x13 refreshes at about 70 Hz; we present no faster.
-constexpr auto refresh = std::chrono::microseconds(1000000 / 70);
-// After this many looks at an unchanged picture with no input (2 s) the picture is looked at
-// less often. Input brings back the full rate at once.
-constexpr int dormant_after = 140;
-constexpr auto dormant_look = std::chrono::milliseconds(50);
 // Polls with nothing new before each poll may sleep a millisecond, and before it may sleep until
 // the next look at the picture (input still wakes it at once).
 constexpr int idle_polls = 3;
@@ -72,8 +68,7 @@ class SdlBackend final : public Backend {
             present_if_due();
             // Sleep until an event comes or the picture is due for a look; the caller asks
             // again until a key is queued.
-            if (!key_queued())
-                sleep_for_event(std::clamp(ms_until(next_check), 1, longest_sleep_ms));
+            if (!key_queued()) sleep_for_event(std::clamp(ms_until_look(), 1, longest_sleep_ms));
             return;
         }
         if (kind == Sync::Install || quiet < idle_polls) {
@@ -86,7 +81,7 @@ class SdlBackend final : public Backend {
         // An editor's loop with no button held has nothing to do until the next event or look
         // at the picture: a pointer moving on would otherwise wake it every millisecond.
         const bool deep = buttons == 0 && (quiet >= deep_idle_polls || kind == Sync::MousePoll);
-        if (sleep_for_event(deep ? std::clamp(ms_until(next_check), 1, longest_sleep_ms) : 1))
+        if (sleep_for_event(deep ? std::clamp(ms_until_look(), 1, longest_sleep_ms) : 1))
             quiet = 0;
         else
             quiet = std::min(quiet + 1, deep_idle_polls);
@@ -104,7 +99,7 @@ class SdlBackend final : public Backend {
             present_if_due();
             title_due();
             if (Clock::now() >= deadline) break;
-            const int t = std::max(1, std::min(ms_until(deadline), ms_until(next_check)));
+            const int t = std::max(1, std::min(ms_until(deadline), ms_until_look()));
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, t)) handle(e);
         }
@@ -187,7 +182,7 @@ class SdlBackend final : public Backend {
 
         relayout();
         redraw = true;
-        next_check = Clock::now();
+        pace.next_look = clock_ms();
         return true;
     }
 
@@ -224,6 +219,15 @@ class SdlBackend final : public Backend {
         win_h = std::max(wh, 1);
     }
 
+    static double clock_ms() {
+        return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+    }
+
+    int ms_until_look() const {
+        const double d = pace.next_look - clock_ms();
+        return d <= 0 ? 0 : static_cast<int>(d + 0.999);
+    }
+
     static int ms_until(Clock::time_point t) {
         const auto us =
             std::chrono::duration_cast<std::chrono::microseconds>(t - Clock::now()).count();
@@ -255,15 +259,8 @@ class SdlBackend final : public Backend {
 
     // Looks at the picture once a refresh and presents it when what the viewer sees changed.
     void present_if_due() {
-        const Clock::time_point now = Clock::now();
-        if (now < next_check) return;
-        last_look = now;
-        const bool shown_now = present();
-        unchanged_looks = shown_now ? 0 : std::min(unchanged_looks + 1, dormant_after);
-        if (unchanged_looks >= dormant_after)
-            next_check = now + dormant_look;
-        else
-            next_check = next_check + refresh > now ? next_check + refresh : now + refresh;
+        const double now = clock_ms();
+        if (pace.due(now)) pace.looked(now, present());
     }
 
     // Presents the picture if the viewer would see something new. True when it did.
@@ -296,10 +293,7 @@ class SdlBackend final : public Backend {
     }
 
     void handle(const SDL_Event& e) {
-        if (unchanged_looks > 0) { // input: look at the full rate again
-            unchanged_looks = 0;
-            next_check = std::min(next_check, last_look + refresh);
-        }
+        pace.input();
         switch (e.type) {
         case SDL_QUIT:
             host_close_requested(sdl_ask_close, window);
@@ -427,9 +421,8 @@ class SdlBackend final : public Backend {
     int windowed_w = 1, windowed_h = 1; // the window's size before full screen
 
     bool redraw = false; // the window needs drawing even if the picture is as before
-    Clock::time_point next_check{}, last_look{};
-    int unchanged_looks = 0; // looks in a row that found nothing new to show
-    int quiet = 0;           // polls in a row with no event
+    LookPace pace;
+    int quiet = 0; // polls in a row with no event
 
     std::string message; // the last file action's line while the title shows it
     Clock::time_point message_until{};

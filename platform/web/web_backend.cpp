@@ -1,8 +1,9 @@
 // The web page's backend. The program runs on the page's own thread: every wait and every few
 // polls it hands the page its turn (ASYNCIFY unwinds to the browser and resumes later), which is
-// when events arrive and the canvas is drawn. The pacing follows the SDL backend.
+// when events arrive and the canvas is drawn. It looks at the picture at the SDL backend's pace.
 #include "platform/web/web_backend.h"
 
+#include "platform/look_pace.h"
 #include "platform/pc.h"
 #include "platform/present.h"
 #include "platform/sdl/sdl_keys.h"
@@ -20,11 +21,6 @@
 
 namespace {
 
-// Mode 0x13 refreshes at about 70 Hz; the picture is looked at no faster.
-constexpr double refresh_ms = 1000.0 / 70;
-// After 2 s of unchanged looks with no input, look every 50 ms; input restores the full rate.
-constexpr int dormant_after = 140;
-constexpr double dormant_look_ms = 50;
 // Polls with nothing new before a poll hands over the turn briefly, and before it sleeps until
 // the next look at the picture (an event still wakes it at once).
 constexpr int idle_polls = 3;
@@ -59,7 +55,7 @@ class WebBackend final : public Backend {
             take();
             present_if_due();
             if (!key_queued())
-                sleep_for_event(std::clamp(ms_until(next_check), 1, longest_sleep_ms));
+                sleep_for_event(std::clamp(ms_until(pace.next_look), 1, longest_sleep_ms));
             return;
         }
         if (kind == Sync::Install || quiet < idle_polls) {
@@ -71,7 +67,7 @@ class WebBackend final : public Backend {
         // while sleep until the next look. While a button is held the program repeats an
         // action every pass; keep those quick.
         const bool deep = quiet >= deep_idle_polls && buttons == 0;
-        if (sleep_for_event(deep ? std::clamp(ms_until(next_check), 1, longest_sleep_ms) : 1))
+        if (sleep_for_event(deep ? std::clamp(ms_until(pace.next_look), 1, longest_sleep_ms) : 1))
             quiet = 0;
         else
             quiet = std::min(quiet + 1, deep_idle_polls);
@@ -88,7 +84,7 @@ class WebBackend final : public Backend {
             take();
             present_if_due();
             if (emscripten_get_now() >= deadline) break;
-            const int t = std::max(1, std::min(ms_until(deadline), ms_until(next_check)));
+            const int t = std::max(1, std::min(ms_until(deadline), ms_until(pace.next_look)));
             tegel_web_sleep(t);
         }
     }
@@ -120,7 +116,7 @@ class WebBackend final : public Backend {
         opened = true;
         tegel_web_title(window_title().c_str());
         aspect = env_on("TEGEL_ASPECT");
-        next_check = emscripten_get_now();
+        pace.next_look = emscripten_get_now();
         return true;
     }
 
@@ -152,14 +148,7 @@ class WebBackend final : public Backend {
 
     void present_if_due() {
         const double now = emscripten_get_now();
-        if (now < next_check) return;
-        last_look = now;
-        const bool shown_now = present();
-        unchanged_looks = shown_now ? 0 : std::min(unchanged_looks + 1, dormant_after);
-        if (unchanged_looks >= dormant_after)
-            next_check = now + dormant_look_ms;
-        else
-            next_check = next_check + refresh_ms > now ? next_check + refresh_ms : now + refresh_ms;
+        if (pace.due(now)) pace.looked(now, present());
     }
 
     // Hands the page a new picture when the viewer would see something new, converting only
@@ -183,10 +172,7 @@ class WebBackend final : public Backend {
     }
 
     void handle(const int32_t* e) {
-        if (unchanged_looks > 0) { // input: look at the full rate again
-            unchanged_looks = 0;
-            next_check = std::min(next_check, last_look + refresh_ms);
-        }
+        pace.input();
         switch (e[0]) {
         case WEB_MOVE:
             pointer_at(e[1], e[2]);
@@ -287,8 +273,7 @@ class WebBackend final : public Backend {
 
     ShownPicture shown; // what the page was last given
     std::vector<uint8_t> rgba = std::vector<uint8_t>(4 * SCREEN_BYTES);
-    double next_check = 0, last_look = 0;
-    int unchanged_looks = 0;
+    LookPace pace;
     int quiet = 0;
 
     uint16_t buttons = 0;

@@ -4,6 +4,7 @@
 #include "platform/convert.h"
 #include "platform/devices.h"
 #include "platform/headless/headless.h"
+#include "platform/look_pace.h"
 #include "platform/pc.h"
 #include "platform/present.h"
 
@@ -199,3 +200,28 @@ TEST(Convert, BothPathsGiveTheSamePixels) {
 }
 
 } // namespace
+
+// The window and the page look at the picture at the display's pace while it changes, rarely
+// after 2 s of nothing new, and at once at the full pace again on input.
+TEST(LookPace, SlowsDownWhenNothingChangesAndWakesOnInput) {
+    LookPace pace;
+    double now = 0;
+    for (int i = 0; i < LookPace::dormant_after - 1; i++) {
+        ASSERT_TRUE(pace.due(now));
+        pace.looked(now, false);
+        now = pace.next_look;
+    }
+    EXPECT_NEAR(pace.next_look - pace.last_look, LookPace::refresh_ms, 1e-9) << "still awake";
+    pace.looked(now, false);
+    EXPECT_DOUBLE_EQ(pace.next_look - now, LookPace::dormant_look_ms) << "dormant after 2 s";
+    EXPECT_FALSE(pace.due(now + LookPace::refresh_ms));
+
+    pace.input();
+    EXPECT_TRUE(pace.due(now + LookPace::refresh_ms)) << "input restores the full pace";
+    pace.looked(now + LookPace::refresh_ms, true);
+    EXPECT_EQ(pace.unchanged_looks, 0);
+
+    // A late look does not make the next ones come in a burst.
+    pace.looked(now + 1000, true);
+    EXPECT_DOUBLE_EQ(pace.next_look, now + 1000 + LookPace::refresh_ms);
+}
