@@ -3,10 +3,10 @@
 #                         (the server's log is then in WORK_DIR/xvfb.log).
 # The caller's cleanup kills $xvfb_pid.
 #   require_tools TOOL... skips the test (status 77, as CTest is told) when one is missing.
+#   skip REASON           skips the test for any other missing piece.
 #   make_work             sets work to a new temporary folder; on exit the program $prog_pid
 #                         and Xvfb are killed and the folder removed.
-
-#   skip REASON           skips the test for any other missing piece.
+#   wait_ended PID WHAT   waits (at most 10 s) for PID to end; sets status to its exit status.
 # In CI (CI=true) the machine was set up by scripts/install-deps, so a missing piece fails the
 # test there instead of letting it pass by silence.
 
@@ -35,6 +35,16 @@ start_xvfb() {
   [ -s "$work/display" ] || return 1
   export DISPLAY=":$(head -n1 "$work/display")"
   echo "Xvfb on $DISPLAY"
+}
+
+wait_ended() {
+  local end=$((SECONDS + 10))
+  while kill -0 "$1" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || fail "$2 did not end"
+    sleep 0.05
+  done
+  wait "$1"
+  status=$?
 }
 
 make_work() {

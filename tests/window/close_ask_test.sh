@@ -61,13 +61,7 @@ kavel_change() {
 
 # ended: waits (at most 10 s) for the program to end; sets status.
 ended() {
-  local end=$((SECONDS + 10))
-  while kill -0 "$prog_pid" 2>/dev/null; do
-    [ $SECONDS -lt $end ] || fail "the program did not end"
-    sleep 0.05
-  done
-  wait "$prog_pid"
-  status=$?
+  wait_ended "$prog_pid" "the program"
   prog_pid=""
 }
 

@@ -109,13 +109,8 @@ window_shot() {
 
 # wait_exit: the probe ends within 10 s with status 0.
 wait_exit() {
-  local end=$((SECONDS + 10))
-  while kill -0 "$probe_pid" 2>/dev/null; do
-    [ $SECONDS -lt $end ] || fail "the probe did not end"
-    sleep 0.05
-  done
-  wait "$probe_pid"
-  local status=$?
+  local status
+  wait_ended "$probe_pid" "the probe"
   probe_pid=""
   [ $status -eq 0 ] || fail "the probe ended with status $status"
 }
