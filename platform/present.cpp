@@ -4,6 +4,7 @@
 #include "platform/mouse_state.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -46,15 +47,37 @@ void add_area(ScreenRect* list, int& n, ScreenRect r) {
     list[n++] = r;
 }
 
-// The columns [x0, x1) where two rows differ; false when they are equal.
+// The columns [x0, x1) where two rows differ; false when they are equal. Rows are scanned 32
+// bytes at a time from each end, and the first differing byte of a word found from its lowest
+// or highest set bit of the difference: a loop per byte costs more than the scan itself.
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
+constexpr int ROW_WORDS = SCREEN_W / 8;
+static_assert(SCREEN_W % 32 == 0);
+
+uint64_t word_difference(const uint8_t* now, const uint8_t* was, int i) {
+    uint64_t a, b;
+    std::memcpy(&a, now + 8 * i, sizeof a);
+    std::memcpy(&b, was + 8 * i, sizeof b);
+    return a ^ b;
+}
+
+uint64_t group_difference(const uint8_t* now, const uint8_t* was, int i) {
+    return word_difference(now, was, i) | word_difference(now, was, i + 1) |
+           word_difference(now, was, i + 2) | word_difference(now, was, i + 3);
+}
+
 bool changed_columns(const uint8_t* now, const uint8_t* was, int& x0, int& x1) {
-    if (std::memcmp(now, was, SCREEN_W) == 0) return false;
-    x0 = 0;
-    while (x0 + 8 <= SCREEN_W && std::memcmp(now + x0, was + x0, 8) == 0) x0 += 8;
-    while (now[x0] == was[x0]) x0++;
-    x1 = SCREEN_W;
-    while (x1 - 8 >= x0 && std::memcmp(now + x1 - 8, was + x1 - 8, 8) == 0) x1 -= 8;
-    while (now[x1 - 1] == was[x1 - 1]) x1--;
+    int i = 0;
+    while (i < ROW_WORDS && group_difference(now, was, i) == 0) i += 4;
+    if (i == ROW_WORDS) return false;
+    uint64_t d;
+    while ((d = word_difference(now, was, i)) == 0) i++;
+    x0 = 8 * i + std::countr_zero(d) / 8;
+    int j = ROW_WORDS - 4;
+    while (group_difference(now, was, j) == 0) j -= 4;
+    j += 3;
+    while ((d = word_difference(now, was, j)) == 0) j--;
+    x1 = 8 * j + 8 - std::countl_zero(d) / 8;
     return true;
 }
 
@@ -86,7 +109,7 @@ void framebuffer_changes(ShownPicture& s, ScreenRect* list, int& n) {
             close_band();
             continue;
         }
-        std::memcpy(was + x0, now + x0, static_cast<std::size_t>(x1 - x0));
+        std::memcpy(was, now, SCREEN_W); // a fixed size copies in a few vector moves
         if (band.h == 0) {
             band = {x0, y, 0, 0};
             band_x1 = x1;
@@ -123,18 +146,21 @@ void draw_cursor(const CursorLook& look, const uint8_t* vram, const uint32_t* lu
     const ScreenRect a = cursor_area(look);
     const int x0 = std::max(a.x, clip.x), x1 = std::min(a.x + a.w, clip.x + clip.w);
     const int y0 = std::max(a.y, clip.y), y1 = std::min(a.y + a.h, clip.y + clip.h);
+    if (x0 >= x1) return;
     // Screen mask ANDs, cursor mask XORs the pixel's index: 1/0 keeps it, 0/0 gives 0,
-    // 0/1 gives 255, 1/1 inverts.
+    // 0/1 gives 255, 1/1 inverts. Only the pixels a mask changes are visited: dst already holds
+    // the others' colours. Bit 15 is the leftmost column.
+    const unsigned clip_bits = (0xFFFFu >> (x0 - look.left)) & (0xFFFFu << (look.left + 16 - x1));
     for (int y = y0; y < y1; y++) {
         const unsigned and_bits = look.masks[y - look.top],
                        xor_bits = look.masks[16 + y - look.top];
         const uint8_t* from = vram + y * SCREEN_W;
         uint32_t* to = dst + y * pitch;
-        for (int x = x0; x < x1; x++) {
-            const unsigned shift = static_cast<unsigned>(15 - (x - look.left)); // bit 15 leftmost
-            // Whole words: a byte-wide step would wait for the last pixel's lookup.
-            const uint32_t and_mask = 0xFFu & (0u - ((and_bits >> shift) & 1u));
-            const uint32_t xor_mask = 0xFFu & (0u - ((xor_bits >> shift) & 1u));
+        for (unsigned bits = (~and_bits | xor_bits) & clip_bits; bits != 0; bits &= bits - 1) {
+            const int bit = std::countr_zero(bits);
+            const int x = look.left + 15 - bit;
+            const uint32_t and_mask = 0xFFu & (0u - ((and_bits >> bit) & 1u));
+            const uint32_t xor_mask = 0xFFu & (0u - ((xor_bits >> bit) & 1u));
             to[x] = lut[(uint32_t{from[x]} & and_mask) ^ xor_mask];
         }
     }

@@ -104,6 +104,17 @@ TEST_F(Present, ChangedBlocksAreTheAreas) {
     EXPECT_TRUE(has_area({158, 101, 4, 2}));
 }
 
+// Changed spans of one row, at and around the 8- and 32-byte steps the rows are scanned in.
+TEST_F(Present, ChangedColumnsAreExact) {
+    const int spans[][2] = {{0, 1},   {319, 320}, {0, 320},   {7, 9},    {8, 16},
+                            {31, 33}, {32, 64},   {100, 101}, {63, 257}, {288, 289}};
+    for (const auto& [x0, x1] : spans) {
+        for (int x = x0; x < x1; x++) pc_vram[10 * SCREEN_W + x] ^= 0x80;
+        ASSERT_EQ(look(), 1) << x0 << ".." << x1;
+        EXPECT_TRUE(has_area({x0, 10, x1 - x0, 1})) << x0 << ".." << x1;
+    }
+}
+
 TEST_F(Present, PointerMoveTouchesTheOldAndNewCursorAreas) {
     mouse_host_move(2 * 50, 60);
     ASSERT_EQ(look(), 2);
