@@ -109,7 +109,13 @@ void framebuffer_changes(ShownPicture& s, ScreenRect* list, int& n) {
             close_band();
             continue;
         }
-        std::memcpy(was, now, SCREEN_W); // a fixed size copies in a few vector moves
+        // Word by word: a changed span is mostly a few words, and a string copy's start-up
+        // would cost more than the whole span.
+        for (int i = x0 / 8; i < (x1 + 7) / 8; i++) {
+            uint64_t w;
+            std::memcpy(&w, now + 8 * i, sizeof w);
+            std::memcpy(was + 8 * i, &w, sizeof w);
+        }
         if (band.h == 0) {
             band = {x0, y, 0, 0};
             band_x1 = x1;
