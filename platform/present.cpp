@@ -48,8 +48,8 @@ void add_area(ScreenRect* list, int& n, ScreenRect r) {
 }
 
 // The columns [x0, x1) where two rows differ; false when they are equal. Rows are scanned 32
-// bytes at a time from each end, and the first differing byte of a word found from its lowest
-// or highest set bit of the difference: a loop per byte costs more than the scan itself.
+// bytes at a time from each end; within a word, the first differing byte is read off the
+// difference's lowest or highest set bit, as a loop per byte would cost more than the scan.
 static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
 constexpr int ROW_WORDS = SCREEN_W / 8;
 static_assert(SCREEN_W % 32 == 0);
