@@ -15,16 +15,8 @@ velkor=$(realpath "${3:?$usage}")
 mkdata=$(realpath "${4:?$usage}")
 require_tools Xvfb xdotool identify convert
 
-work=$(mktemp -d)
+make_work
 win="$work/win" ref="$work/ref"
-xvfb_pid="" prog_pid=""
-cleanup() {
-  [ -n "$prog_pid" ] && kill -9 "$prog_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -214,13 +206,7 @@ start() {
 # finish: Escape, and the program ends within 15 s with status 0.
 finish() {
   xdo key Escape
-  local end=$((SECONDS + 15))
-  while kill -0 "$prog_pid" 2>/dev/null; do
-    [ $SECONDS -lt $end ] || fail "the program did not end after Escape"
-    sleep 0.1
-  done
-  wait "$prog_pid"
-  local status=$?
+  wait_ended "$prog_pid" "the program (after Escape)" 15
   prog_pid=""
   [ $status -eq 0 ] || fail "the program ended with status $status"
 }

@@ -6,7 +6,9 @@
 #   skip REASON           skips the test for any other missing piece.
 #   make_work             sets work to a new temporary folder; on exit the program $prog_pid
 #                         and Xvfb are killed and the folder removed.
-#   wait_ended PID WHAT   waits (at most 10 s) for PID to end; sets status to its exit status.
+#   wait_ended PID WHAT [SECONDS]
+#                         waits (at most SECONDS, 10 by default) for PID to end; sets status to
+#                         its exit status.
 # In CI (CI=true) the machine was set up by scripts/install-deps, so a missing piece fails the
 # test there instead of letting it pass by silence.
 
@@ -38,7 +40,7 @@ start_xvfb() {
 }
 
 wait_ended() {
-  local end=$((SECONDS + 10))
+  local end=$((SECONDS + ${3:-10}))
   while kill -0 "$1" 2>/dev/null; do
     [ $SECONDS -lt $end ] || fail "$2 did not end"
     sleep 0.05
