@@ -92,6 +92,18 @@ void pc_set_keeper(bool (*unsaved)(), bool (*keep)(), const char* place);
 // first.
 void pc_set_program_name(const char* name);
 
+// ---- Files changed on disk -----------------------------------------------------------------
+
+// Asks to be told when the file name leads to (as a load finds it) is replaced or rewritten
+// from outside; slot is the program's number for it, and a later call for the slot replaces
+// the name. The file counts as the program has it now: its own save, watched anew, is no change.
+// A change is taken once the file has been quiet for about 100 ms and is there; a burst of
+// changes is one. TEGEL_WATCH=0 turns the watch off.
+void pc_watch(int slot, const char* name);
+void pc_unwatch(int slot);
+// The next slot whose file changed, or -1 (no backend turn: ask once a pass of the loop).
+int pc_watch_changed();
+
 // ---- DOS files -----------------------------------------------------------------------------
 
 // Every open and save follows one rule for names (platform/dosfs.h): an ordinary file that

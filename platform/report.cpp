@@ -3,6 +3,7 @@
 #include "platform/devices.h"
 #include "platform/dosfs.h"
 #include "platform/pc.h"
+#include "platform/watch.h"
 
 #include <cstdio>
 #include <string>
@@ -32,6 +33,7 @@ void platform_sync(Sync kind) {
     if (kind != Sync::Install) starting = false;
     backend().sync(kind);
     host_after_sync();
+    watch_after_sync();
 }
 
 bool in_startup() {

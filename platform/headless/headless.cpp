@@ -1,8 +1,10 @@
 // The headless backend: input comes from a script, time is virtual, nothing is shown or heard.
 #include "platform/headless/headless.h"
 
+#include "platform/headless/changes.h"
 #include "platform/headless/script.h"
 #include "platform/pc.h"
+#include "platform/watch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -78,6 +80,7 @@ class Headless final : public Backend {
             if (kind == Sync::KeyRead) now = std::max(now, clock_target);
             if (now >= clock_target) need = Need::None;
         }
+        if (need == Need::Change) change_turn(kind);
         if (kind == Sync::KeyRead) need = Need::None; // a blocking read runs the script on
         if (need != Need::None) return;
 
@@ -137,7 +140,26 @@ class Headless final : public Backend {
     }
 
   private:
-    enum class Need { None, Passes, Clock };
+    enum class Need { None, Passes, Clock, Change };
+
+    // The longest a wait_change waits: for a change from outside in real time, for the
+    // program to take it in virtual time.
+    static constexpr int CHANGE_REAL_MS = 10000;
+    static constexpr uint64_t CHANGE_VIRTUAL_MS = 60000;
+
+    // One turn of a wait_change: time passes as in a wait until the program has taken a
+    // changed file; with nothing touched yet, a change from outside is waited for.
+    void change_turn(Sync kind) {
+        if (kind == Sync::MousePoll) now++;
+        if (watch_taken() > taken_before) {
+            need = Need::None;
+            return;
+        }
+        if (!watch_pending() && !watch_wait_host(CHANGE_REAL_MS))
+            fatal(std::to_string(change_line) + ": no watched file changed");
+        if (now - change_start > CHANGE_VIRTUAL_MS)
+            fatal(std::to_string(change_line) + ": the program did not take the change");
+    }
 
     [[noreturn]] void fatal(const std::string& msg) {
         std::fprintf(stderr, "headless: %s%s%s\n", script_name.c_str(),
@@ -202,6 +224,19 @@ class Headless final : public Backend {
                 if (!write_screenshot_png(c.text))
                     fatal(std::to_string(c.line) + ": cannot write " + c.text);
                 break;
+            case ScriptCommand::Copy:
+            case ScriptCommand::Write:
+            case ScriptCommand::Cut:
+            case ScriptCommand::Remove:
+                if (const std::string why = script_change_file(c); !why.empty())
+                    fatal(std::to_string(c.line) + ": " + why);
+                break;
+            case ScriptCommand::WaitChange:
+                need = Need::Change;
+                taken_before = watch_taken();
+                change_start = now;
+                change_line = c.line;
+                return;
             }
         }
     }
@@ -221,6 +256,8 @@ class Headless final : public Backend {
     int64_t passes_left = 0;
     int passes_with_keys_left = 0;
     uint64_t now = 0, clock_target = 0;
+    uint64_t taken_before = 0, change_start = 0; // of the wait_change under way
+    int change_line = 0;
     uint16_t buttons = 0;
     uint16_t sounding = 0;
     std::FILE* speaker_log = nullptr;
@@ -253,6 +290,7 @@ void pc_reset() {
     video_power_on();
     mouse_power_on();
     keyboard_power_on();
+    watch_reset();
     h.reset();
 }
 

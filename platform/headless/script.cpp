@@ -29,6 +29,9 @@ constexpr CommandShape commands[] = {
     {"up", ScriptCommand::Up, 1},           {"passes", ScriptCommand::Passes, 1},
     {"wait", ScriptCommand::Wait, 1},       {"dump", ScriptCommand::Dump, 1},
     {"shot", ScriptCommand::Shot, 1},       {"palette", ScriptCommand::Palette, 1},
+    {"copy", ScriptCommand::Copy, 2},       {"write", ScriptCommand::Write, 2},
+    {"cut", ScriptCommand::Cut, 2},         {"remove", ScriptCommand::Remove, 1},
+    {"wait_change", ScriptCommand::WaitChange, 0},
 };
 
 } // namespace
@@ -103,7 +106,19 @@ bool parse_script(const std::string& source, std::vector<ScriptCommand>& out, st
         case ScriptCommand::Dump:
         case ScriptCommand::Shot:
         case ScriptCommand::Palette:
+        case ScriptCommand::Remove:
             c.text = w[1];
+            break;
+        case ScriptCommand::Copy:
+        case ScriptCommand::Write:
+            c.text = w[1];
+            c.to = w[2];
+            break;
+        case ScriptCommand::Cut:
+            c.text = w[1];
+            if (!parse_int(w[2], c.a) || c.a < 0) return fail("'cut' needs a length of 0 or more");
+            break;
+        case ScriptCommand::WaitChange:
             break;
         }
         out.push_back(std::move(c));

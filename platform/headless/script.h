@@ -8,11 +8,32 @@
 #include <vector>
 
 struct ScriptCommand {
-    enum Kind { Move, Press, Release, Key, Type, Down, Up, Passes, Wait, Dump, Shot, Palette };
+    enum Kind {
+        Move,
+        Press,
+        Release,
+        Key,
+        Type,
+        Down,
+        Up,
+        Passes,
+        Wait,
+        Dump,
+        Shot,
+        Palette,
+        // Files changed from outside, and the wait for the program to take the change
+        Copy,
+        Write,
+        Cut,
+        Remove,
+        WaitChange,
+    };
     Kind kind = Move;
     int line = 0;
-    int64_t a = 0, b = 0;    // move X Y; passes N; wait MS; button bits of press and release
-    std::string text;        // file name of dump, shot, palette; the text of type
+    int64_t a = 0, b = 0;    // move X Y; passes N; wait MS; cut's length; button bits
+    std::string text;        // file name of dump, shot, palette, cut, remove; the text of type;
+                             // the source of copy and write
+    std::string to;          // the file copy and write replace
     std::vector<PcKey> keys; // key, down, up: one key; type: one a character
 };
 
