@@ -1,6 +1,9 @@
 // DORNE, the map editor: its global state and operations.
 #pragma once
 
+#include "formats/mapfile.h"
+#include "formats/tilefile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -71,6 +74,22 @@ void draw_tile(int x);
 void work_board();
 void work_tile();
 void work_tile1();
+
+// The drawing after F2 and F3 have read their file: the map or the tile set taken into the
+// stores (F3 sets the picker's window first).
+void take_map(const formats::MapData& m);
+void take_tiles(const formats::TileSet& t);
+
+// ---- Files changed on disk -----------------------------------------------------------------
+
+// The watch slots: the tile file of the last F3, the palette of the last F4, the map of the
+// last F2 or F1.
+constexpr int WATCH_TILES = 0, WATCH_PALETTE = 1, WATCH_MAP = 2;
+// Watches the file name leads to in the slot (the name as typed, for the report lines).
+void watch_file(int slot, const char* name);
+// Reloads a watched file that changed, as its F-key would, as one step of the history. Once a
+// pass of the loop.
+void reload_changed();
 
 // ---- Undo and kept work -------------------------------------------------------------------
 

@@ -250,6 +250,7 @@ void start_work() {
             if (k == 27) quit = true;
         }
         if (!quit) history_command();
+        if (!quit) reload_changed();
     }
 }
 

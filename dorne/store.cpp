@@ -83,7 +83,10 @@ void save_mapp() {
         const std::vector<uint8_t> bytes =
             formats::encode_map_file(M_HEADER[0], M_HEADER[1], MAP_BUFFER.data());
         // Only a save that succeeded makes the work count as saved.
-        if (dos_save(name, bytes.data(), bytes.size())) recovery_saved(bytes);
+        if (dos_save(name, bytes.data(), bytes.size())) {
+            recovery_saved(bytes);
+            watch_file(WATCH_MAP, name); // the map's file is now this one, as saved
+        }
     }
     show_mouse();
 }
@@ -96,17 +99,22 @@ void load_mapp() {
     if (ask_file_name("LOAD FILE NAME", name) &&
         dos_read_file(name, formats::MAP_FILE_MAX, bytes, file) &&
         taken(formats::parse_map_file(bytes.data(), bytes.size(), m), "not a map file")) {
-        M_HEADER[0] = m.width;
-        M_HEADER[1] = m.height;
-        MX_SIZE = M_HEADER[0];
-        MY_SIZE = M_HEADER[1];
-        init_map_buffer();
-        information(1);
-        std::copy(m.cells.begin(), m.cells.end(), MAP_BUFFER.begin());
-        draw_board();
-        recovery_loaded();
+        take_map(m);
+        watch_file(WATCH_MAP, name);
     }
     show_mouse();
+}
+
+void take_map(const formats::MapData& m) {
+    M_HEADER[0] = m.width;
+    M_HEADER[1] = m.height;
+    MX_SIZE = M_HEADER[0];
+    MY_SIZE = M_HEADER[1];
+    init_map_buffer();
+    information(1);
+    std::copy(m.cells.begin(), m.cells.end(), MAP_BUFFER.begin());
+    draw_board();
+    recovery_loaded();
 }
 
 void load_tile() {
@@ -117,32 +125,39 @@ void load_tile() {
     if (ask_file_name("TILE FILE NAME", name) &&
         dos_read_file(name, formats::TILE_FILE_MAX, bytes, file) &&
         taken(formats::parse_tile_file(bytes.data(), bytes.size(), t), "not a tile file")) {
-        T_HEADER[0] = t.width;
-        T_HEADER[1] = t.height;
-        T_HEADER[2] = t.count;
-        TX_SIZE = T_HEADER[0];
-        TY_SIZE = T_HEADER[1];
-        COUNT = T_HEADER[2];
         num = 0;
         TILE_NUM = 0;
-        init_tile_buffer();
-        information(1);
-        std::copy(t.pixels.begin(), t.pixels.end(), TILE_BUFFER.begin());
-        draw_board();
-        draw_tile(num);
-        // The board's cells have just taken the new size: find the pointer's cell in them, so
-        // that a press in the next pass paints the cell under the pointer and no other.
-        information(1);
+        take_tiles(t);
+        watch_file(WATCH_TILES, name);
     }
     show_mouse();
+}
+
+void take_tiles(const formats::TileSet& t) {
+    T_HEADER[0] = t.width;
+    T_HEADER[1] = t.height;
+    T_HEADER[2] = t.count;
+    TX_SIZE = T_HEADER[0];
+    TY_SIZE = T_HEADER[1];
+    COUNT = T_HEADER[2];
+    init_tile_buffer();
+    information(1);
+    std::copy(t.pixels.begin(), t.pixels.end(), TILE_BUFFER.begin());
+    draw_board();
+    draw_tile(num);
+    // The board's cells have just taken the new size: find the pointer's cell in them, so
+    // that a press in the next pass paints the cell under the pointer and no other.
+    information(1);
 }
 
 void load_pale() {
     hidd_mouse();
     char name[NAME_BYTES] = {};
     uint8_t pal[768];
-    if (ask_name(25, 181, 35, "PALETTE FILE NAME", name) && read_palette_file(name, pal))
+    if (ask_name(25, 181, 35, "PALETTE FILE NAME", name) && read_palette_file(name, pal)) {
         set_palette(pal);
+        watch_file(WATCH_PALETTE, name);
+    }
     show_mouse();
 }
 

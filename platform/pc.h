@@ -103,6 +103,8 @@ void pc_watch(int slot, const char* name);
 void pc_unwatch(int slot);
 // The next slot whose file changed, or -1 (no backend turn: ask once a pass of the loop).
 int pc_watch_changed();
+// What a reload did ("reloaded TREE.PAT"), reported as every open and save is.
+void pc_watch_report(const std::string& line);
 
 // ---- DOS files -----------------------------------------------------------------------------
 
