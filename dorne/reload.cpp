@@ -2,14 +2,12 @@
 // F-keys load them, keeping the scroll position, the picker's window and the brush.
 #include "dorne/dorne.h"
 #include "formats/palette.h"
-#include "kit/grplib.h"
-#include "kit/history.h"
 #include "kit/moulib.h"
 #include "kit/recovery.h"
+#include "kit/reload.h"
 #include "platform/pc.h"
 
 #include <string>
-#include <vector>
 
 namespace dorne {
 
@@ -17,34 +15,20 @@ namespace {
 
 std::string names[3]; // as typed for the slot's F-key
 
-// Takes the file's bytes as the slot's F-key would; false when they are refused.
-bool reload(int slot, const std::vector<uint8_t>& bytes) {
-    switch (slot) {
-    case WATCH_TILES: {
-        formats::TileSet t;
-        if (!formats::parse_tile_file(bytes.data(), bytes.size(), t)) return false;
-        if (static_cast<uint16_t>(num) >= t.count) num = 0; // the window's tile is gone
-        take_tiles(t);
-        return true;
-    }
-    case WATCH_PALETTE: {
-        uint8_t pal[formats::PALETTE_BYTES];
-        formats::decode_palette_file(bytes.data(), bytes.size(), pal);
-        set_palette(pal);
-        return true;
-    }
-    default: {
-        formats::MapData m;
-        if (!formats::parse_map_file(bytes.data(), bytes.size(), m)) return false;
-        take_map(m);
-        return true;
-    }
-    }
+const char* take_tile_file(const std::vector<uint8_t>& bytes) {
+    formats::TileSet t;
+    if (!formats::parse_tile_file(bytes.data(), bytes.size(), t)) return "not a tile file";
+    if (static_cast<uint16_t>(num) >= t.count) num = 0; // the window's first tile is gone
+    take_tiles(t);
+    return nullptr;
 }
 
-constexpr const char* refusal[3] = {"not a tile file", "not a palette file", "not a map file"};
-constexpr std::size_t largest[3] = {formats::TILE_FILE_MAX, formats::PALETTE_BYTES,
-                                    formats::MAP_FILE_MAX};
+const char* take_map_file(const std::vector<uint8_t>& bytes) {
+    formats::MapData m;
+    if (!formats::parse_map_file(bytes.data(), bytes.size(), m)) return "not a map file";
+    take_map(m);
+    return nullptr;
+}
 
 } // namespace
 
@@ -55,25 +39,23 @@ void watch_file(int slot, const char* name) {
 
 void reload_changed() {
     if (button != 0) return; // not in the middle of a stroke
-    const int slot = pc_watch_changed();
-    if (slot < 0 || slot > WATCH_MAP) return;
-    const std::string& name = names[slot];
-    if (slot == WATCH_MAP && recovery_unsaved()) {
-        pc_watch_report(name + " changed on disk; not reloaded: the map has unsaved changes");
-        return;
+    switch (const int slot = pc_watch_changed()) {
+    case WATCH_TILES:
+        reload_file(names[slot], formats::TILE_FILE_MAX, take_tile_file);
+        break;
+    case WATCH_PALETTE:
+        reload_file(names[slot], formats::PALETTE_BYTES, reload_take_palette);
+        break;
+    case WATCH_MAP:
+        if (recovery_unsaved())
+            pc_watch_report(names[slot] +
+                            " changed on disk; not reloaded: the map has unsaved changes");
+        else
+            reload_file(names[slot], formats::MAP_FILE_MAX, take_map_file);
+        break;
+    default:
+        break;
     }
-    std::vector<uint8_t> bytes;
-    if (!dos_read_quiet(name.c_str(), largest[slot], bytes, file)) {
-        pc_watch_report("could not reload " + name + ": it cannot be opened");
-        return;
-    }
-    history_end();
-    history_begin(HISTORY_ALL);
-    hidd_mouse();
-    const bool ok = reload(slot, bytes);
-    show_mouse();
-    history_end();
-    pc_watch_report(ok ? "reloaded " + name : "could not reload " + name + ": " + refusal[slot]);
 }
 
 } // namespace dorne

@@ -186,7 +186,10 @@ void load_pale() {
     char name[NAME_BYTES] = {};
     ask_name("PALETTE FILE NAME", name, 25, 181, 35);
     uint8_t pal[768];
-    if (name[0] != 0 && read_palette_file(name, pal)) set_palette(pal);
+    if (name[0] != 0 && read_palette_file(name, pal)) {
+        set_palette(pal);
+        watch_palette(name);
+    }
     show_mouse();
 }
 

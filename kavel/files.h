@@ -16,6 +16,12 @@ void neww_font();
 void load_pale();
 void resetting();
 
+// The palette of the last F5 is watched: when it changes on disk it is loaded again as F5
+// would (the tile set never is: it is the editor's own work). reload_changed acts on a change,
+// once a pass of the loop.
+void watch_palette(const char* name);
+void reload_changed();
+
 // The tile file that F1 writes: the whole store with its header.
 std::vector<uint8_t> tile_file_bytes();
 

@@ -134,6 +134,7 @@ void start_work() {
                 function_key(key_read());
         }
         if (flag != 3) history_command();
+        if (flag != 3) reload_changed();
     }
 }
 

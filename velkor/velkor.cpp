@@ -5,6 +5,7 @@
 #include "velkor/hero.h"
 #include "velkor/keylib.h"
 #include "velkor/pages.h"
+#include "velkor/reload.h"
 #include "velkor/world.h"
 
 #include "formats/mapfile.h"
@@ -136,9 +137,13 @@ void frame(int16_t& k) {
 
 int main_program(int, char**) {
     if (!start_up()) end_program(1);
+    watch_world();
     YPOS = 5;
     int16_t k = 0;
-    while (asci[KEY_ESC] == 0) frame(k);
+    while (asci[KEY_ESC] == 0) {
+        reload_changed();
+        frame(k);
+    }
     page_off();
     restore_interrupt();
     endding();
