@@ -196,4 +196,20 @@ TEST(DorneReload, WatchOffReloadsNothing) {
     EXPECT_EQ(count_of(r.err, "reload"), 0u) << r.err;
 }
 
+TEST(DorneReload, WaitForAChangeWithNothingWatchedEndsTheScript) {
+    for (const char* watch : {"1", "0"}) {
+        Session s;
+        add_fixtures(s);
+        s.write("tree.pat", tile_file(8, 8, 300));
+        // With the watch off the F3 watches nothing either.
+        const RunResult r = run_dorne(s,
+                                      move(IDLE) + "passes 1\n" +
+                                          (watch[0] == '1' ? "" : fkey("F3", {"TREE.PAT"})) +
+                                          "wait_change\n" + END,
+                                      {{"TEGEL_WATCH", watch}});
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(": no watched file changed"), std::string::npos) << r.err;
+    }
+}
+
 } // namespace

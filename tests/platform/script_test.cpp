@@ -36,13 +36,39 @@ TEST(Script, ErrorsNameTheLine) {
                          "passes 9223372036854775808", // past 64 bits
                          "move 99999999999999999999 0",
                          "move 0 -9223372036854775809",
-                         "shot"};
+                         "shot",
+                         "copy a",
+                         "write a b c",
+                         "cut a",
+                         "cut a -1",
+                         "remove",
+                         "wait_change 5"};
     for (const char* line : bad) {
         std::vector<ScriptCommand> cmds;
         std::string error;
         EXPECT_FALSE(parse_script(std::string("move 0 0\n") + line + "\n", cmds, error)) << line;
         EXPECT_EQ(error.rfind("2: ", 0), 0u) << error;
     }
+}
+
+TEST(Script, FileChangesAndTheWaitForThem) {
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(parse_script("copy new.pat tree.pat\nwrite a.plt b.plt\ncut tree.pat 3\n"
+                             "remove tree.map\nwait_change\n",
+                             cmds, error))
+        << error;
+    ASSERT_EQ(cmds.size(), 5u);
+    EXPECT_EQ(cmds[0].kind, ScriptCommand::Copy);
+    EXPECT_EQ(cmds[0].text, "new.pat");
+    EXPECT_EQ(cmds[0].to, "tree.pat");
+    EXPECT_EQ(cmds[1].kind, ScriptCommand::Write);
+    EXPECT_EQ(cmds[1].to, "b.plt");
+    EXPECT_EQ(cmds[2].kind, ScriptCommand::Cut);
+    EXPECT_EQ(cmds[2].a, 3);
+    EXPECT_EQ(cmds[3].kind, ScriptCommand::Remove);
+    EXPECT_EQ(cmds[3].text, "tree.map");
+    EXPECT_EQ(cmds[4].kind, ScriptCommand::WaitChange);
 }
 
 TEST(Script, NumbersAreSixtyFourBit) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,7 +65,7 @@ struct Trip {
     Bytes demo_pat, demo_map;
     RunResult kavel, dorne, velkor;
 
-    explicit Trip(bool by_make) {
+    explicit Trip(bool by_make, const std::map<std::string, std::string>& env = {}) {
         Session demo;
         demo.add_default_data();
         demo_pat = demo.read("tree.pat");
@@ -73,7 +74,7 @@ struct Trip {
 
         const auto go = [&](const std::string& program, const std::string& target,
                             const std::string& script) {
-            if (!by_make) return s.run(program, script);
+            if (!by_make) return s.run(program, script, {}, env);
             // -o: the build and the packages are this test's own, so make leaves them be.
             return s.run(MAKE_COMMAND, script,
                          {"-s", "--no-print-directory", "-C", SOURCE_DIR, "-o", "build", "-o",
@@ -200,6 +201,27 @@ TEST_P(Road, VelkorShowsTheRunAndScrollsItUnderTheHero) {
                 seen++;
             }
         EXPECT_EQ(seen > 0, n <= RUN_FIRST) << "frame " << n;
+    }
+}
+
+// The watch is on unless TEGEL_WATCH=0: the road with it on and off gives the same screens,
+// output and files, and no reload.
+TEST(RoadWatch, OnAndOffGiveTheSameRoad) {
+    Trip on(false, {{"TEGEL_WATCH", "1"}}), off(false, {{"TEGEL_WATCH", "0"}});
+    for (const auto& [a, b] : {std::pair{&on.kavel, &off.kavel}, std::pair{&on.dorne, &off.dorne},
+                               std::pair{&on.velkor, &off.velkor}}) {
+        EXPECT_EQ(a->status, 0) << a->err;
+        EXPECT_EQ(a->status, b->status);
+        EXPECT_EQ(a->out, b->out);
+        EXPECT_EQ(a->err, b->err);
+        EXPECT_EQ(a->err.find("reload"), std::string::npos) << a->err;
+    }
+    std::vector<std::string> names = {"kavel.dump", "loaded.dump", "dorne.dump", "tree.pat",
+                                      "tree.map"};
+    for (int n = 0; n <= FRAMES; n++) names.push_back("v" + std::to_string(n) + ".dump");
+    for (const std::string& name : names) {
+        ASSERT_TRUE(on.s.exists(name)) << name;
+        EXPECT_EQ(on.s.read(name), off.s.read(name)) << name;
     }
 }
 
