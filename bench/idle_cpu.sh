@@ -3,16 +3,21 @@
 # default data, lets it settle, then reads its CPU time from /proc over a measured stretch and
 # prints the share of one core. Idle (the window probe by default, which polls without waiting):
 # goal under 2%. With --move the pointer moves on all the while, about 100 times a second over
-# the middle of the screen (KAVEL's canvas, DORNE's board): goal 5%.
-#   bench/idle_cpu.sh [--move] [PROGRAM] [SECONDS]
+# the middle of the screen (KAVEL's canvas, DORNE's board): goal 5%. With --watch the program
+# first loads the files it then watches for changes (DORNE: F3 "TREE.PAT" and F4 "PALETTE.PLT",
+# KAVEL: F5 "PALETTE.PLT"; VELKOR watches its files from the start), nothing changes them, and
+# nothing may be reloaded (TEGEL_WATCH=0 in the environment measures the same with the watch
+# off).
+#   bench/idle_cpu.sh [--move] [--watch] [PROGRAM] [SECONDS]
 set -euo pipefail
 . "$(dirname "$0")/../tests/support/xvfb.sh"
 here=$(cd "$(dirname "$0")/.." && pwd)
-moving=0
-if [ "${1:-}" = --move ]; then
-  moving=1
+moving=0 watching=0
+while [ "${1:-}" = --move ] || [ "${1:-}" = --watch ]; do
+  [ "$1" = --move ] && moving=1
+  [ "$1" = --watch ] && watching=1
   shift
-fi
+done
 program=${1:-$here/build/release/tests/window/window_probe}
 seconds=${2:-10}
 mkdata=$here/build/release/tools/mkdata
@@ -27,6 +32,9 @@ xvfb_pid="" prog_pid="" mover_pid=""
 cleanup() {
   [ -n "$mover_pid" ] && kill "$mover_pid" 2>/dev/null || true
   [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null || true
+  # The display stays until the program has gone: SDL spins on a connection that died under it.
+  for _ in $(seq 50); do [ -n "$prog_pid" ] && kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
+  [ -n "$prog_pid" ] && kill -9 "$prog_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -42,6 +50,18 @@ prog_pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^[A-Z]* - ' | head -n1) ||
   { echo "no window appeared" >&2; cat "$work/err" >&2; exit 1; }
 sleep 2 # start-up (renderer, first frames) is not what is measured
+
+if [ $watching = 1 ]; then
+  name=$(basename "$program")
+  load() { xdotool windowfocus "$wid" sleep 0.2 key --delay 60 "$1" $(echo "$2" | sed 's/./& /g; s/\./period/g') Return; sleep 0.5; }
+  case $name in
+  dorne) load F3 TREE.PAT && load F4 PALETTE.PLT ;;
+  kavel) load F5 PALETTE.PLT ;;
+  esac
+  # Back to where the plain idle measurement has the pointer.
+  xdotool mousemove 0 0
+  sleep 1
+fi
 
 if [ $moving = 1 ]; then
   # One xdotool for the whole stretch: around a square of screen pixels 20..180, 4 pixels a
@@ -74,6 +94,10 @@ if [ $moving = 1 ]; then
   what="CPU with the pointer moving" goal="5%"
 else
   what="idle CPU" goal="under 2%"
+fi
+if [ $watching = 1 ]; then
+  what="$what, watching its files (TEGEL_WATCH=${TEGEL_WATCH:-on})"
+  ! grep -q reload "$work/err" || { echo "a file was reloaded though none changed:" >&2; cat "$work/err" >&2; exit 1; }
 fi
 awk -v d="$((t1 - t0))" -v hz="$hz" -v a="$s0" -v b="$s1" -v what="$what" -v goal="$goal" \
   -v name="$(basename "$program")" 'BEGIN {

@@ -9,9 +9,9 @@
 
 // Names changed since the last call, one a line, at most max - 1 bytes and a 0.
 EM_JS(int, tegel_web_changed, (char* out, int max), {
-    const q = Module['tegelChangedNames'] || [];
-    let text = '';
-    while (q.length && text.length + q[0].length + 1 < max) text += q.shift() + '\n';
+    const q = Module["tegelChangedNames"] || [];
+    let text = "";
+    while (q.length && text.length + q[0].length + 1 < max) text += q.shift() + "\n";
     stringToUTF8(text, out, max);
     return text.length;
 });

@@ -193,14 +193,14 @@ for n in range(1, 13):
 
 
 class Page:
-    def __init__(self, url, profile):
+    def __init__(self, url, profile, args=()):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         o = webdriver.ChromeOptions()
         o.binary_location = CHROMIUM
         for a in ["--headless=new", "--no-sandbox", "--window-size=1400,1000",
                   "--force-device-scale-factor=1", "--user-data-dir=" + profile,
-                  "--force-color-profile=srgb", "--disable-gpu"]:
+                  "--force-color-profile=srgb", "--disable-gpu", *args]:
             o.add_argument(a)
         self.d = webdriver.Chrome(service=Service(DRIVER), options=o)
         self.url = url
