@@ -1,10 +1,10 @@
 // Files changed on disk: the tile file, palette and map DORNE took last, reloaded as their
 // F-keys load them, keeping the scroll position, the picker's window and the brush.
+#include "kit/reload.h"
 #include "dorne/dorne.h"
 #include "formats/palette.h"
 #include "kit/moulib.h"
 #include "kit/recovery.h"
-#include "kit/reload.h"
 #include "platform/pc.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // The palette of the last F5, loaded again when it changes on disk.
+#include "kit/reload.h"
 #include "formats/palette.h"
 #include "kavel/files.h"
 #include "kit/moulib.h"
-#include "kit/reload.h"
 #include "platform/pc.h"
 
 #include <string>

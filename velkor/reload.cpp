@@ -44,7 +44,8 @@ std::size_t largest(int slot) {
     case WATCH_MAP:
         return formats::MAP_FILE_MAX;
     default:
-        return static_cast<std::size_t>(std::max<int16_t>(0, formats::hero_file_size(slot - WATCH_HERO)));
+        return static_cast<std::size_t>(
+            std::max<int16_t>(0, formats::hero_file_size(slot - WATCH_HERO)));
     }
 }
 

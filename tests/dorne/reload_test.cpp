@@ -53,16 +53,14 @@ TEST(DorneReload, ChangedTileFileDrawsAsAnF3ThereWithMapScrollPickerAndBrushKept
     const std::string picker_on = hold(PICK_RIGHT, 1) + hold(PICK_RIGHT, 1) + move(IDLE);
     const std::string after = paint(L8, 4, 4) + fkey("F1", {"OUT.MAP"}) + END;
     // Changed while DORNE runs, ...
-    const RunResult r = run_dorne(s, before + dump("old.dump") +
-                                         "copy new.pat tree.pat\nwait_change\n" +
-                                         dump("new.dump") + "key CTRL+Z\n" + dump("undone.dump") +
-                                         "key CTRL+Y\n" + move(IDLE) + after);
+    const RunResult r = run_dorne(
+        s, before + dump("old.dump") + "copy new.pat tree.pat\nwait_change\n" + dump("new.dump") +
+               "key CTRL+Z\n" + dump("undone.dump") + "key CTRL+Y\n" + move(IDLE) + after);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(count_of(r.err, "dorne: reloaded TREE.PAT\n"), 1u) << r.err;
     // ... and loaded there with F3, the picker's window then moved back to where it was.
-    const RunResult q = run_dorne(t, before + "copy new.pat tree.pat\n" +
-                                         fkey("F3", {"TREE.PAT"}) + picker_on + dump("new.dump") +
-                                         after);
+    const RunResult q = run_dorne(t, before + "copy new.pat tree.pat\n" + fkey("F3", {"TREE.PAT"}) +
+                                         picker_on + dump("new.dump") + after);
     ASSERT_EQ(q.status, 0) << q.err;
 
     EXPECT_NE(s.read("old.dump"), s.read("new.dump"));
@@ -83,8 +81,7 @@ struct QuietCase {
 // Each DORNE pass waits 40 ms: three passes are past the 100 ms of quiet, two are not.
 const QuietCase quiet_cases[] = {
     {"atomic save, 80 ms later not yet", "copy new.pat tree.pat\npasses 1\n", false, ""},
-    {"atomic save, 120 ms later", "copy new.pat tree.pat\npasses 2\n", true,
-     "reloaded TREE.PAT"},
+    {"atomic save, 120 ms later", "copy new.pat tree.pat\npasses 2\n", true, "reloaded TREE.PAT"},
     {"rewritten in place", "write new.pat tree.pat\npasses 3\n", true, "reloaded TREE.PAT"},
     {"half written, then completed: one reload",
      "cut tree.pat 3\npasses 2\nwrite new.pat tree.pat\npasses 20\n", true, "reloaded TREE.PAT"},
@@ -97,8 +94,7 @@ const QuietCase quiet_cases[] = {
     {"gone, left alone", "remove tree.pat\npasses 20\n", false, ""},
     {"gone, then back", "remove tree.pat\npasses 20\ncopy new.pat tree.pat\npasses 20\n", true,
      "reloaded TREE.PAT"},
-    {"touched, the same file", "write tree.pat tree.pat\npasses 20\n", false,
-     "reloaded TREE.PAT"},
+    {"touched, the same file", "write tree.pat tree.pat\npasses 20\n", false, "reloaded TREE.PAT"},
 };
 
 class DorneReloadQuiet : public ::testing::TestWithParam<QuietCase> {};
@@ -202,11 +198,11 @@ TEST(DorneReload, WaitForAChangeWithNothingWatchedEndsTheScript) {
         add_fixtures(s);
         s.write("tree.pat", tile_file(8, 8, 300));
         // With the watch off the F3 watches nothing either.
-        const RunResult r = run_dorne(s,
-                                      move(IDLE) + "passes 1\n" +
-                                          (watch[0] == '1' ? "" : fkey("F3", {"TREE.PAT"})) +
-                                          "wait_change\n" + END,
-                                      {{"TEGEL_WATCH", watch}});
+        const RunResult r =
+            run_dorne(s,
+                      move(IDLE) + "passes 1\n" +
+                          (watch[0] == '1' ? "" : fkey("F3", {"TREE.PAT"})) + "wait_change\n" + END,
+                      {{"TEGEL_WATCH", watch}});
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find(": no watched file changed"), std::string::npos) << r.err;
     }

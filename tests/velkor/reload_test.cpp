@@ -54,8 +54,8 @@ const FileCase file_cases[] = {
      "could not reload tree.pat: not a tile file; the old one stays", false},
     {"tiles of no size refused", "tree.pat", words({0, 16, 5}),
      "could not reload tree.pat: not a tile file; the old one stays", false},
-    {"map refused", "tree.map", Bytes{1}, "could not reload tree.map: not a map file; the old one stays",
-     false},
+    {"map refused", "tree.map", Bytes{1},
+     "could not reload tree.map: not a map file; the old one stays", false},
     // Five steps on, the hero shows its sixth walking frame.
     {"hero", "HERO06.IMG", vfix::hero_file(32, 36, 1152, 99), "reloaded HERO06.IMG", true},
     {"hero refused", "HERO06.IMG", Bytes{32, 0},
