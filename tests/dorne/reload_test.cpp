@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 using namespace dt;
@@ -164,6 +165,21 @@ TEST(DorneReload, OwnMapReloadedOnlyWithoutUnsavedChanges) {
             EXPECT_EQ(count_of(r.err, "A.MAP changed on disk; not reloaded"), 1u) << r.err;
         }
     }
+}
+
+TEST(DorneReload, FileBehindASymbolicLinkIsWatchedInItsOwnFolder) {
+    Session s;
+    add_fixtures(s);
+    std::filesystem::create_directory(s.path("art"));
+    s.write("art/real.pat", tile_file(8, 8, 300));
+    s.write("new.pat", other_tiles());
+    std::filesystem::create_symlink("art/real.pat", s.path("tree.pat"));
+    const RunResult r =
+        run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F3", {"TREE.PAT"}) + dump("old.dump") +
+                         "copy new.pat art/real.pat\nwait_change\n" + dump("new.dump") + END);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(s.read("old.dump"), s.read("new.dump"));
+    EXPECT_EQ(count_of(r.err, "dorne: reloaded TREE.PAT\n"), 1u) << r.err;
 }
 
 TEST(DorneReload, OwnSaveIsNoChange) {
