@@ -6,6 +6,7 @@
 #include "platform/dosfs.h"
 #include "platform/pc.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -184,7 +185,16 @@ bool watch_pending() {
 }
 
 bool watch_wait_host(int ms) {
-    return used_count > 0 && take_events(ms);
+    if (used_count == 0) return false;
+    // Changes to other files of the folder (another program's temporary) wait on.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) return false;
+        if (take_events(static_cast<int>(left))) return true;
+    }
 }
 
 void watch_reset() {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 using namespace dt;
 
@@ -177,6 +179,28 @@ TEST(DorneReload, FileBehindASymbolicLinkIsWatchedInItsOwnFolder) {
     const RunResult r =
         run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F3", {"TREE.PAT"}) + dump("old.dump") +
                          "copy new.pat art/real.pat\nwait_change\n" + dump("new.dump") + END);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(s.read("old.dump"), s.read("new.dump"));
+    EXPECT_EQ(count_of(r.err, "dorne: reloaded TREE.PAT\n"), 1u) << r.err;
+}
+
+TEST(DorneReload, WaitForAChangeTakesOneFromOutsideTheScript) {
+    Session s;
+    add_fixtures(s);
+    s.write("tree.pat", tile_file(8, 8, 300));
+    RunResult r;
+    std::thread run([&] {
+        r = run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F3", {"TREE.PAT"}) + dump("old.dump") +
+                             "wait_change\n" + dump("new.dump") + END);
+    });
+    // Once DORNE waits: another file of the folder first, then tree.pat saved as a rename.
+    for (int i = 0; i < 200 && !s.exists("old.dump"); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    s.write("unrelated.tmp", Bytes{1, 2, 3});
+    s.write("tree.tmp", other_tiles());
+    std::filesystem::rename(s.path("tree.tmp"), s.path("tree.pat"));
+    run.join();
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(s.read("old.dump"), s.read("new.dump"));
     EXPECT_EQ(count_of(r.err, "dorne: reloaded TREE.PAT\n"), 1u) << r.err;
