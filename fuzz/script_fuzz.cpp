@@ -85,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (passes > PASSES_PER_RUN) return 0;
         // Files go into the scratch folder only.
         if ((c.kind == ScriptCommand::Dump || c.kind == ScriptCommand::Shot ||
-             c.kind == ScriptCommand::Palette) &&
-            c.text.find('/') != std::string::npos)
+             c.kind == ScriptCommand::Palette || c.kind == ScriptCommand::Copy ||
+             c.kind == ScriptCommand::Write || c.kind == ScriptCommand::Cut ||
+             c.kind == ScriptCommand::Remove) &&
+            (c.text.find('/') != std::string::npos || c.to.find('/') != std::string::npos))
             return 0;
     }
     fuzz_scratch_folder();

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// Only an ordinary file is read: a FIFO or a device could block or never end.
 bool read_whole(const std::string& path, std::vector<char>& out) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -39,7 +43,9 @@ std::string in_place(const std::string& path, int flags, const std::vector<char>
         }
         at += static_cast<std::size_t>(n);
     }
-    if (!bytes && ftruncate(fd, length) != 0) {
+    // A cut only shortens: a file never grows by it.
+    struct stat st {};
+    if (!bytes && fstat(fd, &st) == 0 && length < st.st_size && ftruncate(fd, length) != 0) {
         const int err = errno;
         close(fd);
         return failed("cut", path, err);

@@ -1,5 +1,6 @@
 // Files the script changes as another program would: a safe save (copy), a rewrite in place
-// (write), a file cut short (cut), one removed (remove).
+// (write), a file cut short (cut: never longer), one removed (remove). Sources are ordinary
+// files only.
 #pragma once
 
 #include "platform/headless/script.h"
