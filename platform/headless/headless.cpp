@@ -235,10 +235,7 @@ std::unique_ptr<Backend> make_headless_backend() {
 namespace {
 
 Headless& headless_instance() {
-    if (!instance) {
-        setenv("TEGEL_PLATFORM", "headless", 1);
-        backend();
-    }
+    if (!instance) backend();
     if (!instance) {
         std::fputs("headless: another backend was chosen before\n", stderr);
         std::abort();
