@@ -1,5 +1,7 @@
 #include "tests/dorne/fixtures.h"
 
+#include "formats/bytes.h"
+
 #include <cstdlib>
 
 #ifndef DORNE_PATH
@@ -51,10 +53,7 @@ Bytes tile_file(uint16_t w, uint16_t h, uint16_t count, int tiles) {
 
 Bytes map_file(uint16_t w, uint16_t h, const std::vector<uint16_t>& cells) {
     Bytes b = words({w, h});
-    for (uint16_t v : cells) {
-        b.push_back(static_cast<uint8_t>(v & 0xFF));
-        b.push_back(static_cast<uint8_t>(v >> 8));
-    }
+    for (uint16_t v : cells) formats::put_word(b, v);
     return b;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/velkor/velkor_fixture.h"
 
+#include "formats/bytes.h"
+
 namespace vfix {
 
 uint8_t tile_left(int t) {
@@ -30,11 +32,7 @@ uint16_t world_cell(int c, int r) {
 Bytes map_file(uint16_t w, uint16_t h, const std::function<uint16_t(int, int)>& cell) {
     Bytes b = words({w, h});
     for (int r = 0; r < h; r++)
-        for (int c = 0; c < w; c++) {
-            const uint16_t v = cell(c, r);
-            b.push_back(static_cast<uint8_t>(v & 0xFF));
-            b.push_back(static_cast<uint8_t>(v >> 8));
-        }
+        for (int c = 0; c < w; c++) formats::put_word(b, cell(c, r));
     return b;
 }
 
