@@ -4,6 +4,7 @@
 // with nothing changed is the behaviour); what the two runs show and write must agree. Rows
 // whose outcome is left open only require a normal end, never a signal or a sanitizer report.
 #include "formats/bytes.h"
+#include "tests/support/script.h"
 #include "tests/support/session.h"
 
 #include <gtest/gtest.h>
@@ -233,7 +234,6 @@ const Src h20 = [] { return pcx_header(19, 9, 20); };
 const Src pcx_cut = [] { return cut(join(h20(), pcx_body()), 128 + 77); };
 const Src pcx_long = [] { return join(pcx_file(h20(), pcx_body()), trailer()); };
 
-const std::string DIALOG_END = "key ENTER\npasses 1\n";
 const std::string END = "key ESC\n";
 
 // Palette files: no header, 768 bytes, nothing past them read. Which colours the entries a
@@ -258,7 +258,7 @@ Reader dialog_reader(const std::string& name, const std::string& program, const 
                      std::vector<std::string> outputs) {
     std::string typed = file;
     for (char& ch : typed) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return {name, program, file, "key " + key + "\ntype " + typed + "\n" + DIALOG_END + then + END,
+    return {name, program, file, script::dialog(key, typed) + script::passes() + then + END,
             std::move(outputs)};
 }
 

@@ -2,6 +2,7 @@
 // dump, a palette, tone files, the start-up blank tile and script snippets.
 #pragma once
 
+#include "tests/support/script.h"
 #include "tests/support/session.h"
 
 #include <cstdint>
@@ -108,33 +109,9 @@ inline void prepare(const Session& s) {
     s.write("PALETTE.PLT", test_palette());
 }
 
-inline std::string at(int x, int y) {
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-// A press of one or more buttons held for n passes, then let go.
-inline std::string click(int x, int y, const std::string& buttons = "left", int n = 1) {
-    std::string s = at(x, y);
-    std::vector<std::string> bs;
-    std::string cur;
-    for (char c : buttons + " ") {
-        if (c == ' ') {
-            if (!cur.empty()) bs.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    for (const auto& b : bs) s += "press " + b + "\n";
-    s += "passes " + std::to_string(n) + "\n";
-    for (const auto& b : bs) s += "release " + b + "\n";
-    s += "passes 1\n";
-    return s;
-}
-
-inline std::string dump(const std::string& name) {
-    return "passes 1\ndump " + name + "\n";
-}
+using script::click;
+using script::dump;
+using script::move;
 
 inline const std::string closing_text = "    256 COLOR TILE EDITOR VER 0.5\n"
                                         "---------------------------------------\n";
