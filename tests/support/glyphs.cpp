@@ -58,6 +58,7 @@ char glyph_at(const Frame& f, int x, int y, uint8_t colour) {
 std::string cells_at(const Frame& f, int x, int y, uint8_t colour, int cells) {
     std::string s;
     for (int n = 0; n < cells; n++) s += glyph_at(f, x + 8 * n, y, colour);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
 
@@ -65,7 +66,7 @@ std::string text_at(const Frame& f, int x, int y, uint8_t colour, int max_cells)
     std::string s;
     for (int n = 0; n < max_cells && x + 8 * n < 320; n++) {
         const char c = glyph_at(f, x + 8 * n, y, colour);
-        if (c == ' ') break;
+        if (c == ' ' || c == '?') break;
         s += c;
     }
     return s;

@@ -23,7 +23,9 @@ char glyph_char(int g);
 
 // The character the cell at (x, y) shows in colour, drawn with test_font().
 char glyph_at(const Frame& f, int x, int y, uint8_t colour = 15);
-// The characters of cells cells from (x, y) rightwards, ' ' for an empty one.
+// The characters of cells cells from (x, y) rightwards, ' ' for an empty one, trailing blanks
+// dropped.
 std::string cells_at(const Frame& f, int x, int y, uint8_t colour, int cells);
-// The characters from (x, y) rightwards up to the first empty cell (at most max_cells).
+// The characters from (x, y) rightwards up to the first cell without a glyph (at most
+// max_cells).
 std::string text_at(const Frame& f, int x, int y, uint8_t colour = 15, int max_cells = 40);
