@@ -16,42 +16,32 @@ DEPS = ./scripts/install-deps
 deps:
 	@$(DEPS)
 
-# The release preset: the programs and tools alone, no tests, probes or benchmarks; a run
-# builds only what it starts.
-#   $(call release[,TARGET...])
-define release
+# The release preset: the programs and tools alone, no tests, probes or benchmarks. A run
+# builds only what it starts (TARGETS, set by the run targets for what they depend on).
+build:
 	@$(DEPS) run
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) $(if $(1),--target $(1))
-endef
+	cmake --build --preset release -j $(JOBS) $(if $(TARGETS),--target $(TARGETS))
 
-# Writes the default data files that are missing from build/demo (what the user saved there
-# stays) and starts the program there.
-#   $(call run_in_demo,PROGRAM)
-define run_in_demo
-	$(call release,mkdata $(1))
-	$(BIN)/tools/mkdata $(DEMO)
-	cd $(DEMO) && $(BIN)/$(1)/$(1)
-endef
-
-build:
-	$(call release)
-
-# The demo data as make run writes it, after building everything; demo-reset writes it all anew.
+# Writes the default data files that are missing from build/demo; what the user saved there
+# stays. demo-reset writes them all anew.
 demo: build
 	$(BIN)/tools/mkdata $(DEMO)
 
 demo-reset: build
 	$(BIN)/tools/mkdata --force $(DEMO)
 
-run:
-	$(call run_in_demo,kavel)
+run: TARGETS = mkdata kavel
+run: demo
+	cd $(DEMO) && $(BIN)/kavel/kavel
 
-run-dorne:
-	$(call run_in_demo,dorne)
+run-dorne: TARGETS = mkdata dorne
+run-dorne: demo
+	cd $(DEMO) && $(BIN)/dorne/dorne
 
-run-velkor:
-	$(call run_in_demo,velkor)
+run-velkor: TARGETS = mkdata velkor
+run-velkor: demo
+	cd $(DEMO) && $(BIN)/velkor/velkor
 
 # The programs, mkdata, desktop entries and icons under PREFIX (default /usr/local).
 install: build

@@ -237,7 +237,8 @@ namespace {
 Headless& headless_instance() {
     if (!instance) backend();
     if (!instance) {
-        std::fputs("headless: another backend was chosen before\n", stderr);
+        std::fputs("headless: the backend chosen is not the script one (link backend_headless)\n",
+                   stderr);
         std::abort();
     }
     return *instance;
