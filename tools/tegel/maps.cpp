@@ -1,7 +1,7 @@
 // map: the suite's map file out to Tiled (TMX, Tiled JSON) or a picture, and Tiled maps in.
 #include "tools/tegel/commands.h"
 
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/sheet.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 // PNG reading and writing through libpng's simplified interface, which reports every error
 // as a result instead of a long jump.
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 
 #include <png.h>
 
