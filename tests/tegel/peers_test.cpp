@@ -153,7 +153,8 @@ TEST_F(Peers, AnyPngBecomesAPictureKavelImports) {
                          "PNG24:art.png"})
                   .status,
               0);
-    run_ok({"picture", "art.png", "-o", "ART.PCX"});
+    // Its colours in the entries the editors leave free, so that KAVEL's panels stay as they are.
+    run_ok({"picture", "art.png", "--editor-colours", "keep", "-o", "ART.PCX"});
     const RunResult k = s.run(KAVEL_PATH, "key F6\nkey ENTER\npasses 1\npalette dac.bin\n"
                                           "key F10\nkey F10\npasses 4\ndump picture.dump\n");
     const Frame f = s.frame("picture.dump");
