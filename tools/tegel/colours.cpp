@@ -109,9 +109,6 @@ Quantised quantise(const Picture& pic, const Bytes& rgba, int max, bool dither,
                    const std::vector<Rgb>& fixed, const std::string& name) {
     Quantiser q;
     check(liq_set_max_colors(q.attr, max), name);
-    // The display shows 6 bits a channel: finer steps would be lost anyway. A palette given is
-    // taken as it is.
-    if (fixed.empty()) check(liq_set_min_posterization(q.attr, 2), name);
     check(liq_set_quality(q.attr, 0, 100), name);
     q.image = liq_image_create_rgba(q.attr, rgba.data(), static_cast<int>(pic.width),
                                     static_cast<int>(pic.height), 0);
@@ -170,7 +167,11 @@ Indexed match_palette(const Picture& pic, const ColourRule& rule, const std::str
     for (std::size_t i = 0; i < n; i++) {
         const uint8_t* p = &pic.pixels[4 * i];
         const uint32_t key = level_key(p);
-        if (exact[key] < 0) exact[key] = static_cast<int16_t>(nearest_entry(shown_pal, p));
+        if (exact[key] < 0) { // the entry nearest to the colour as the display shows it
+            const Rgb c = colour_of_key(key);
+            const uint8_t seen[3] = {c.r, c.g, c.b};
+            exact[key] = static_cast<int16_t>(nearest_entry(shown_pal, seen));
+        }
         out.indices[i] = static_cast<uint8_t>(exact[key]);
     }
     return out;
