@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
 using namespace tegel_test;
 
 namespace {
@@ -525,4 +529,63 @@ TEST_F(Tegel, InfoNamesWhatIsWrongWithATiledMap) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("m.tmx: TMX map, 7 x 5 cells"), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "tegel: m-tiles.png: no such file\n");
+}
+
+// A picture of more colours than a palette holds: reduced to the room there is, with one
+// warning naming both counts; matched to PALETTE.PLT when no palette is written.
+TEST_F(Tegel, TruecolourPictureIsReducedToTheRoomThereIs) {
+    Bytes rgba;
+    for (uint32_t y = 0; y < 64; y++)
+        for (uint32_t x = 0; x < 64; x++)
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4),
+                                     static_cast<uint8_t>(128 + (x + y) % 3), 255});
+    s.write("wide.png", tegel::write_rgba_png(64, 64, rgba, "wide.png"));
+    const std::string reduced = "tegel: wide.png: warning: has 3969 colours as the display "
+                                "shows them; reduced to ";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err; // the start of standard error
+        int top;         // the highest index the tiles may use
+    };
+    const Case cases[] = {
+        {{"--palette-out", "own.plt"}, 0, reduced + "256\n", 255},
+        {{"--palette-out", "own.plt", "--nearest"}, 0, reduced + "256\n", 255},
+        {{"--palette-out", "own.plt", "--dither"}, 0, reduced + "256\n", 255},
+        {{"--palette-out", "own.plt", "--colours", "16"}, 0, reduced + "16 (--colours 16)\n", 15},
+        {{"--palette-out", "PALETTE.PLT"},
+         0,
+         reduced + "225 (the palette keeps 31 entries for the editors)\n",
+         255},
+        {{}, 1, "tegel: wide.png: colour #000080 at (0, 0) is not in the palette", 255},
+        {{"--nearest"}, 0, "", 255},
+        {{"--nearest", "--dither"}, 0, "", 255},
+        {{"--palette-out", "own.plt", "--colours", "0"}, 2, "tegel: --colours: Value 0 not", 0},
+    };
+    std::map<std::string, Bytes> results;
+    for (const Case& c : cases) {
+        std::string what;
+        for (const std::string& a : c.args) what += a + " ";
+        SCOPED_TRACE(what);
+        s.write("PALETTE.PLT", palette_file());
+        std::filesystem::remove(s.path("out.pat"));
+        std::vector<std::string> args = {"tiles", "wide.png", "--size", "16x16", "-o", "out.pat"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = run_tegel(s, args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
+        if (c.status != 0) {
+            EXPECT_FALSE(s.exists("out.pat"));
+            continue;
+        }
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.err.empty() ? 0 : 1) << r.err;
+        const tegel::Tiles t = tegel::parse_tiles(s.read("out.pat"), "out.pat");
+        ASSERT_EQ(t.count, 3u * 20 + 4) << "four rows of four, as KAVEL's sheet rows";
+        EXPECT_LE(*std::max_element(t.pixels.begin(), t.pixels.end()), c.top);
+        results[what] = t.pixels;
+    }
+    EXPECT_EQ(results["--palette-out own.plt --nearest "], results["--palette-out own.plt "])
+        << "--nearest without a palette reduces the same way";
+    EXPECT_NE(results["--palette-out own.plt --dither "], results["--palette-out own.plt "]);
+    EXPECT_NE(results["--nearest --dither "], results["--nearest "]);
 }

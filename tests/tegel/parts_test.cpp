@@ -195,7 +195,8 @@ TEST(TiledCells, TheOneTilesetsIdsBecomeCellsAndTheRestIsRefused) {
     second.name = "second";
     const std::vector<std::pair<std::function<void(TiledMap&)>, std::string>> cases = {
         {[](TiledMap& x) { x.gids[1] = 5 | 0x80000000u; }, "cell (1, 0) is flipped"},
-        {[](TiledMap& x) { x.gids[1] = 5 | 0x20000000u; }, "flipped or rotated"},
+        {[](TiledMap& x) { x.gids[1] = 5 | 0x20000000u; },
+         "(gid 536870917); the suite's tiles cannot be flipped or rotated"},
         {[](TiledMap& x) { x.gids[2] = 15; }, "cell (2, 0) has gid 15, past the tileset"},
         {[](TiledMap& x) { x.gids[1] = 3; }, "has gid 3, past the tileset"},
         {[&](TiledMap& x) { x.tilesets.push_back(second), x.gids[2] = 15; }, "a second tileset"},
