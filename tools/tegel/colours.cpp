@@ -242,7 +242,7 @@ Indexed colour_stage(const Picture& pic, const ColourRule& rule, const std::stri
         return out;
     }
     std::string why;
-    if (rule.editors)
+    if (rule.editors && slots.size() == std::size_t(256 - editor_entries()))
         why =
             " (the palette keeps " + std::to_string(editor_entries()) + " entries for the editors)";
     else if (slots.size() < 256)

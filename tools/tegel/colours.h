@@ -31,8 +31,9 @@ struct Indexed {
 };
 
 // The colour stage of every command that takes a picture in (tiles, picture, a Tiled map's
-// tilesets). The palette: --palette when given; else, for a picture that is not indexed and
-// when no palette is written, PALETTE.PLT of the current folder when there is one. With a
+// tilesets). The palette: --palette when given; else, for a picture that is not indexed, when
+// no palette is written and the editors' entries are not asked about, PALETTE.PLT of the
+// current folder when there is one. With a
 // palette, an indexed picture keeps its indices and a truecolour one is matched to it (a colour
 // it cannot show is refused, or takes the closest entry with nearest). Without one the
 // picture's own colours become the palette: an indexed picture keeps its indices and palette
