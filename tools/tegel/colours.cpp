@@ -8,6 +8,7 @@
 #include <libimagequant.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -23,8 +24,14 @@ constexpr int CYCLE_FIRST = 208, CYCLE_LAST = 215; // DORNE's palette cycling
 
 constexpr uint32_t LEVELS = 1u << 18;
 
+// A pixel's colour as the display's three 6-bit levels, by a table: pictures are large.
 uint32_t level_key(const uint8_t* p) {
-    return uint32_t{level_of(p[0])} << 12 | level_of(p[1]) << 6 | level_of(p[2]);
+    static const std::array<uint8_t, 256> level = [] {
+        std::array<uint8_t, 256> t{};
+        for (int v = 0; v < 256; v++) t[v] = level_of(static_cast<uint8_t>(v));
+        return t;
+    }();
+    return uint32_t{level[p[0]]} << 12 | level[p[1]] << 6 | level[p[2]];
 }
 
 Rgb colour_of_key(uint32_t key) {
