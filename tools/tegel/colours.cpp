@@ -47,11 +47,13 @@ void set_entry(Palette& p, int index, const Rgb& c) {
 }
 
 // The picture as opaque RGBA: tiles have no transparency, so a pixel is its colour.
-Bytes opaque_rgba(const Picture& pic) {
+Bytes opaque_rgba(const Picture& pic, const std::string& name) {
     Bytes out;
     if (pic.indexed) {
         out.reserve(pic.pixels.size() * 4);
         for (uint8_t v : pic.pixels) {
+            if (v >= pic.colormap.size())
+                refuse(name, "pixel index " + std::to_string(v) + " is past its palette");
             const Rgba& c = pic.colormap[v];
             out.insert(out.end(), {c.r, c.g, c.b, 255});
         }
@@ -159,7 +161,7 @@ Indexed match_palette(const Picture& pic, const ColourRule& rule, const std::str
                          std::to_string(missing) +
                          " pixels without a palette colour; --nearest takes the closest)");
     if (missing > 0 && rule.dither) {
-        const Quantised q = quantise(pic, opaque_rgba(pic), 256, true, shown_pal, name);
+        const Quantised q = quantise(pic, opaque_rgba(pic, name), 256, true, shown_pal, name);
         // Back from libimagequant's order to the palette's: the first entry of each colour.
         std::vector<uint8_t> entry_of(q.colours.size());
         for (std::size_t k = 0; k < q.colours.size(); k++) {
@@ -229,7 +231,7 @@ Indexed colour_stage(const Picture& pic, const ColourRule& rule, const std::stri
         if (!rule.editors || !editor_entry(i)) slots.push_back(i);
     if (rule.editors) out.palette = *rule.editors;
 
-    const Bytes rgba = opaque_rgba(pic);
+    const Bytes rgba = opaque_rgba(pic, name);
     const std::size_t n = std::size_t{pic.width} * pic.height;
     std::vector<int32_t> ordinal(LEVELS, -1);
     std::vector<uint32_t> keys; // distinct colours in reading order
