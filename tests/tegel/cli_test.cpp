@@ -457,6 +457,14 @@ TEST_F(Tegel, InfoSaysWhatEachFileIs) {
     EXPECT_NE(r.out.find("PALETTE.PLT: palette"), std::string::npos);
     EXPECT_NE(r.out.find("SAMPLE.PCX: PCX, 320 x 200 pixels"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("m-tiles.png: PNG, 320 x 32 pixels, indexed"), std::string::npos) << r.out;
+    Bytes rgba;
+    for (int i = 0; i < 300; i++)
+        rgba.insert(rgba.end(), {static_cast<uint8_t>(i % 60 * 4), static_cast<uint8_t>(i / 60 * 4),
+                                 static_cast<uint8_t>(i % 60 * 4 + 1), 255});
+    s.write("rgb.png", tegel::write_rgba_png(300, 1, rgba, "rgb.png"));
+    const RunResult rgb = run_tegel(s, {"info", "rgb.png"});
+    EXPECT_EQ(rgb.out, "rgb.png: PNG, 300 x 1 pixels, RGB, 300 colours as the display shows them "
+                       "(more than a palette holds: reduced when it comes in)\n");
     EXPECT_NE(r.out.find("m.tmx: TMX map, 7 x 5 cells of 16 x 16"), std::string::npos) << r.out;
 
     s.write("short.map", words({100, 100, 1}));
