@@ -24,16 +24,6 @@ constexpr int CYCLE_FIRST = 208, CYCLE_LAST = 215; // DORNE's palette cycling
 
 constexpr uint32_t LEVELS = 1u << 18;
 
-// A pixel's colour as the display's three 6-bit levels, by a table: pictures are large.
-uint32_t level_key(const uint8_t* p) {
-    static const std::array<uint8_t, 256> level = [] {
-        std::array<uint8_t, 256> t{};
-        for (int v = 0; v < 256; v++) t[v] = level_of(static_cast<uint8_t>(v));
-        return t;
-    }();
-    return uint32_t{level[p[0]]} << 12 | level[p[1]] << 6 | level[p[2]];
-}
-
 Rgb colour_of_key(uint32_t key) {
     return {formats::dac_to_8bit(static_cast<uint8_t>(key >> 12)),
             formats::dac_to_8bit(static_cast<uint8_t>(key >> 6 & 63)),
@@ -187,6 +177,16 @@ Indexed match_palette(const Picture& pic, const ColourRule& rule, const std::str
 }
 
 } // namespace
+
+// By a table: pictures are large.
+uint32_t level_key(const uint8_t* p) {
+    static const std::array<uint8_t, 256> level = [] {
+        std::array<uint8_t, 256> t{};
+        for (int v = 0; v < 256; v++) t[v] = level_of(static_cast<uint8_t>(v));
+        return t;
+    }();
+    return uint32_t{level[p[0]]} << 12 | level[p[1]] << 6 | level[p[2]];
+}
 
 bool editor_entry(int index) {
     return std::find(std::begin(FIXED_ENTRIES), std::end(FIXED_ENTRIES), index) !=

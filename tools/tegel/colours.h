@@ -51,6 +51,9 @@ struct ColourRule {
 };
 Indexed colour_stage(const Picture& pic, const ColourRule& rule, const std::string& name);
 
+// A pixel's colour (r, g, b) as the display shows it: its three 6-bit levels in 18 bits.
+uint32_t level_key(const uint8_t* rgb);
+
 // The entries KAVEL and DORNE draw with whatever the palette: bevels, faces, text, panel and
 // window fills, DORNE's window frame 88-95, frames, grid lines, the palette grid's highlight,
 // the press feedback, the mouse cursor's light colour, and 208-215, which DORNE's palette

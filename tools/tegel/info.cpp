@@ -26,8 +26,7 @@ std::string describe_png(const Bytes& bytes, const std::string& name) {
     std::vector<bool> seen(1u << 18);
     uint32_t colours = 0;
     for (std::size_t i = 0; i + 3 < pic.pixels.size(); i += 4) {
-        const uint32_t key = uint32_t{level_of(pic.pixels[i])} << 12 |
-                             level_of(pic.pixels[i + 1]) << 6 | level_of(pic.pixels[i + 2]);
+        const uint32_t key = level_key(&pic.pixels[i]);
         colours += !seen[key];
         seen[key] = true;
     }
