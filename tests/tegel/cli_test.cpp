@@ -63,6 +63,13 @@ TEST_F(Tegel, TileFileToPngSheetAndBack) {
     expect_ok(run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "-o", "all.pat"}));
     EXPECT_EQ(word_at(s.read("all.pat"), 4), 40);
 
+    // The sheet in again writing PALETTE.PLT: its palette holds the editors' entries already,
+    // so its indices and colours stay.
+    expect_ok(run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "--count", "30",
+                            "--palette-out", "PALETTE.PLT", "-o", "kept.pat"}));
+    EXPECT_EQ(s.read("kept.pat"), s.read("tiles.pat"));
+    EXPECT_EQ(shown_of(s.read("PALETTE.PLT")), shown_of(palette_file()));
+
     // Fewer tiles than a row holds: still a row of 320 div 8 = 40 tiles.
     expect_ok(run_tegel(s, {"sheet", "small.pat", "-o", "few.png"}));
     EXPECT_EQ(png(s, "few.png").width, 320u);

@@ -218,7 +218,21 @@ Indexed colour_stage(const Picture& pic, const ColourRule& rule, const std::stri
         return match_palette(pic, rule, name);
     }
     Indexed out;
-    if (pic.indexed && !rule.editors && rule.colours >= pic.colormap.size()) {
+    // An indexed picture keeps its indices and palette, also where the editors' entries stay
+    // when its palette holds them already (a sheet of the start-up palette, edited elsewhere).
+    const auto holds_editor_entries = [&] {
+        for (std::size_t i = 0; i < pic.colormap.size(); i++) {
+            const uint8_t c[3] = {pic.colormap[i].r, pic.colormap[i].g, pic.colormap[i].b};
+            const uint8_t* e = rule.editors->bytes.data() + 3 * i;
+            if (editor_entry(static_cast<int>(i)) &&
+                level_key(c) != (uint32_t{e[0]} >> 2 << 12 | e[1] >> 2 << 6 | e[2] >> 2))
+                return false;
+        }
+        return true;
+    };
+    if (pic.indexed && rule.colours >= (rule.editors ? 256 : pic.colormap.size()) &&
+        (!rule.editors || holds_editor_entries())) {
+        if (rule.editors) out.palette = *rule.editors;
         out.indices = pic.pixels;
         for (std::size_t i = 0; i < pic.colormap.size(); i++)
             set_entry(out.palette, static_cast<int>(i),
@@ -251,7 +265,7 @@ Indexed colour_stage(const Picture& pic, const ColourRule& rule, const std::stri
         return out;
     }
     std::string why;
-    if (rule.editors && slots.size() == std::size_t(256 - editor_entries()))
+    if (rule.editors && rule.colours >= std::size_t(256 - editor_entries()))
         why =
             " (the palette keeps " + std::to_string(editor_entries()) + " entries for the editors)";
     else if (slots.size() < 256)
@@ -285,7 +299,6 @@ Indexed colour_picture(const Picture& pic, const ColourOptions& o, const std::st
         // The start-up palette the written one replaces, else the default data's.
         const std::string beside = folder_of(o.palette_out.value_or("")) + "PALETTE.PLT";
         rule.editors = input_exists(beside) ? read_palette(beside) : default_startup_palette();
-        rule.colours = std::min<uint32_t>(rule.colours, 256 - editor_entries());
     }
     return colour_stage(pic, rule, name);
 }
