@@ -39,7 +39,8 @@ struct Indexed {
 // picture's own colours become the palette: an indexed picture keeps its indices and palette
 // exactly; otherwise each distinct colour takes an entry in reading order, and more colours than
 // there are entries are reduced, with a warning naming both counts. Keeping the editors'
-// entries, the picture's colours go into the other entries of the start-up palette.
+// entries, the picture's colours go into the other entries of the start-up palette (an indexed
+// picture whose palette holds the editors' entries already keeps its indices).
 Indexed colour_picture(const Picture& pic, const ColourOptions& options, const std::string& name);
 
 // The same with the palettes read: the stage itself.
