@@ -15,6 +15,12 @@ using namespace dt;
 
 namespace {
 
+// A file key and its answers, and a pass in which the program acts on them: a file changed by
+// the next command changes after the key's load or save, not before.
+std::string load(const std::string& fkey, std::initializer_list<std::string> answers) {
+    return dialog(fkey, answers) + passes(1);
+}
+
 // The 8 x 8 fixture set with every pixel's colour changed: the same size, other tiles.
 Bytes other_tiles() {
     Bytes b = tile_file(8, 8, 300);
@@ -31,8 +37,8 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 // The map scrolled, the picker's window moved on and a two-tile brush chosen: what a reload
 // keeps.
 std::string scroll_pick_brush() {
-    return hold(MAP_RIGHT, 5) + hold(MAP_DOWN, 2) + hold(PICK_RIGHT, 1) + hold(PICK_RIGHT, 1) +
-           select_brush(L8, 1, 1, 3, 2);
+    return click(MAP_RIGHT, "left", 5) + click(MAP_DOWN, "left", 2) + click(PICK_RIGHT, "left", 1) +
+           click(PICK_RIGHT, "left", 1) + select_brush(L8, 1, 1, 3, 2);
 }
 
 // The board alone: the redraw after an undo sets TNUM to the picker's first tile and drops the
@@ -51,10 +57,11 @@ TEST(DorneReload, ChangedTileFileDrawsAsAnF3ThereWithMapScrollPickerAndBrushKept
         x->write("new.pat", other_tiles());
         x->write("IN.MAP", map_file(60, 40, std::vector<uint16_t>(2400, 7)));
     }
-    const std::string before = move(IDLE) + "passes 1\n" + fkey("F2", {"IN.MAP"}) +
-                               fkey("F3", {"TREE.PAT"}) + scroll_pick_brush() + move(IDLE);
-    const std::string picker_on = hold(PICK_RIGHT, 1) + hold(PICK_RIGHT, 1) + move(IDLE);
-    const std::string after = paint(L8, 4, 4) + fkey("F1", {"OUT.MAP"}) + END;
+    const std::string before = move(IDLE) + "passes 1\n" + load("F2", {"IN.MAP"}) +
+                               load("F3", {"TREE.PAT"}) + scroll_pick_brush() + move(IDLE);
+    const std::string picker_on =
+        click(PICK_RIGHT, "left", 1) + click(PICK_RIGHT, "left", 1) + move(IDLE);
+    const std::string after = paint(L8, 4, 4) + load("F1", {"OUT.MAP"}) + END;
     // Changed while DORNE runs, ...
     const RunResult r = run_dorne(
         s, before + dump("old.dump") + "copy new.pat tree.pat\nwait_change\n" + dump("new.dump") +
@@ -62,7 +69,7 @@ TEST(DorneReload, ChangedTileFileDrawsAsAnF3ThereWithMapScrollPickerAndBrushKept
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(count_of(r.err, "dorne: reloaded TREE.PAT\n"), 1u) << r.err;
     // ... and loaded there with F3, the picker's window then moved back to where it was.
-    const RunResult q = run_dorne(t, before + "copy new.pat tree.pat\n" + fkey("F3", {"TREE.PAT"}) +
+    const RunResult q = run_dorne(t, before + "copy new.pat tree.pat\n" + load("F3", {"TREE.PAT"}) +
                                          picker_on + dump("new.dump") + after);
     ASSERT_EQ(q.status, 0) << q.err;
 
@@ -108,7 +115,7 @@ TEST_P(DorneReloadQuiet, ReloadsOnceTheFileIsQuietAndComplete) {
     add_fixtures(s);
     s.write("tree.pat", tile_file(8, 8, 300));
     s.write("new.pat", other_tiles());
-    const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F3", {"TREE.PAT"}) +
+    const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + load("F3", {"TREE.PAT"}) +
                                          dump("old.dump") + c.change + dump("end.dump") + END);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(s.read("end.dump") != s.read("old.dump"), c.reloaded);
@@ -126,7 +133,7 @@ TEST(DorneReload, ChangedPaletteIsSetAsF4AndUndoable) {
     add_fixtures(s);
     s.write("A.PLT", start_palette());
     s.write("B.PLT", other_palette());
-    const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F4", {"A.PLT"}) +
+    const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + load("F4", {"A.PLT"}) +
                                          "copy B.PLT A.PLT\nwait_change\npalette new\n" +
                                          "key CTRL+Z\npasses 1\npalette undone\n" + END);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -144,8 +151,8 @@ TEST(DorneReload, OwnMapReloadedOnlyWithoutUnsavedChanges) {
         bool reloaded;
     } cases[] = {
         {"nothing changed", "", true},
-        {"saved under its name", fkey("F1", {"A.MAP"}), true},
-        {"painted, not saved", fkey("F3", {"T8"}) + select_brush(L8, 0, 0, 1, 1) + paint(L8, 0, 0),
+        {"saved under its name", load("F1", {"A.MAP"}), true},
+        {"painted, not saved", load("F3", {"T8"}) + select_brush(L8, 0, 0, 1, 1) + paint(L8, 0, 0),
          false},
     };
     for (const auto& c : cases) {
@@ -156,8 +163,8 @@ TEST(DorneReload, OwnMapReloadedOnlyWithoutUnsavedChanges) {
         s.write("A.MAP", first);
         s.write("B.MAP", second);
         const RunResult r =
-            run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F2", {"A.MAP"}) + c.between +
-                             "copy B.MAP A.MAP\nwait_change\n" + fkey("F1", {"OUT.MAP"}) + END);
+            run_dorne(s, move(IDLE) + "passes 1\n" + load("F2", {"A.MAP"}) + c.between +
+                             "copy B.MAP A.MAP\nwait_change\n" + load("F1", {"OUT.MAP"}) + END);
         ASSERT_EQ(r.status, 0) << r.err;
         if (c.reloaded) {
             EXPECT_EQ(s.read("out.map"), second);
@@ -177,7 +184,7 @@ TEST(DorneReload, FileBehindASymbolicLinkIsWatchedInItsOwnFolder) {
     s.write("new.pat", other_tiles());
     std::filesystem::create_symlink("art/real.pat", s.path("tree.pat"));
     const RunResult r =
-        run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F3", {"TREE.PAT"}) + dump("old.dump") +
+        run_dorne(s, move(IDLE) + "passes 1\n" + load("F3", {"TREE.PAT"}) + dump("old.dump") +
                          "copy new.pat art/real.pat\nwait_change\n" + dump("new.dump") + END);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(s.read("old.dump"), s.read("new.dump"));
@@ -190,7 +197,7 @@ TEST(DorneReload, WaitForAChangeTakesOneFromOutsideTheScript) {
     s.write("tree.pat", tile_file(8, 8, 300));
     RunResult r;
     std::thread run([&] {
-        r = run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F3", {"TREE.PAT"}) + dump("old.dump") +
+        r = run_dorne(s, move(IDLE) + "passes 1\n" + load("F3", {"TREE.PAT"}) + dump("old.dump") +
                              "wait_change\n" + dump("new.dump") + END);
     });
     // Once DORNE waits: another file of the folder first, then tree.pat saved as a rename.
@@ -211,8 +218,8 @@ TEST(DorneReload, OwnSaveIsNoChange) {
     add_fixtures(s);
     s.write("A.MAP", map_file(10, 10, std::vector<uint16_t>(100, 2)));
     const RunResult r =
-        run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F2", {"A.MAP"}) + fkey("F5", {"5", "5"}) +
-                         fkey("F1", {"A.MAP"}) + "passes 20\n" + END);
+        run_dorne(s, move(IDLE) + "passes 1\n" + load("F2", {"A.MAP"}) + load("F5", {"5", "5"}) +
+                         load("F1", {"A.MAP"}) + "passes 20\n" + END);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(count_of(r.err, "reload"), 0u) << r.err;
 }
@@ -224,7 +231,7 @@ TEST(DorneReload, WatchOffReloadsNothing) {
     s.write("new.pat", other_tiles());
     const RunResult r =
         run_dorne(s,
-                  move(IDLE) + "passes 1\n" + fkey("F3", {"TREE.PAT"}) + dump("old.dump") +
+                  move(IDLE) + "passes 1\n" + load("F3", {"TREE.PAT"}) + dump("old.dump") +
                       "copy new.pat tree.pat\npasses 20\n" + dump("end.dump") + END,
                   {{"TEGEL_WATCH", "0"}});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -241,7 +248,7 @@ TEST(DorneReload, WaitForAChangeWithNothingWatchedEndsTheScript) {
         const RunResult r =
             run_dorne(s,
                       move(IDLE) + "passes 1\n" +
-                          (watch[0] == '1' ? "" : fkey("F3", {"TREE.PAT"})) + "wait_change\n" + END,
+                          (watch[0] == '1' ? "" : load("F3", {"TREE.PAT"})) + "wait_change\n" + END,
                       {{"TEGEL_WATCH", watch}});
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find(": no watched file changed"), std::string::npos) << r.err;

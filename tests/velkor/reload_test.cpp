@@ -12,10 +12,10 @@ namespace {
 const std::string VELKOR = VELKOR_PATH;
 
 std::string xpos_of(const Frame& f) {
-    return vfix::read_text(f, 270, 86, 15, 6);
+    return cells_at(f, 270, 86, 15, 6);
 }
 std::string width_of(const Frame& f) {
-    return vfix::read_text(f, 270, 64, 15, 6);
+    return cells_at(f, 270, 64, 15, 6);
 }
 
 // Walks right for n frames, then stands.
