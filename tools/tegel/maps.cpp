@@ -1,6 +1,7 @@
 // map: the suite's map file out to Tiled (TMX, Tiled JSON) or a picture, and Tiled maps in.
 #include "tools/tegel/commands.h"
 
+#include "tools/tegel/map_png.h"
 #include "tools/tegel/png.h"
 #include "tools/tegel/sheet.h"
 
@@ -31,9 +32,9 @@ void run_map_export(const MapExportJob& job) {
     Outputs out;
     uint32_t missing = 0;
     if (ext == "png") {
-        const MapPicture pic = draw_map(map, tiles, palette, job.out);
+        MapPng pic = map_png(map, tiles, palette, job.out);
         missing = pic.missing;
-        out.add(job.out, write_rgba_png(pic.width, pic.height, pic.rgba, job.out));
+        out.add(job.out, std::move(pic.png));
     } else {
         // Cells whose tile the set does not hold would point past the tileset: left empty.
         MapCells cells = map;
