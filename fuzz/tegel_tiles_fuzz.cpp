@@ -2,7 +2,7 @@
 // cutting give a refusal or tiles of the asked size holding only the picture's pixels. Input
 // that is no PNG is made into one (sizes and pixels from the bytes), so the cutter is reached
 // with every shape of picture.
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/sheet.h"
 
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // the problem, status 1, and nothing written.
 #include "tests/tegel/fixtures.h"
 
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,7 +1,7 @@
 // The converter's parts in process: colours, palette formats, layer data and the checks that
 // turn a Tiled map into the suite's map.
 #include "tools/tegel/palettes.h"
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/sheet.h"
 #include "tools/tegel/tiled.h"
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 using namespace tegel_test;
 
 namespace {
@@ -166,4 +169,69 @@ TEST_F(Peers, AnyPngBecomesAPictureKavelImports) {
             for (int c = 0; c < 3; c++)
                 ASSERT_EQ(got[c], tegel::level_of(want[c])) << "(" << x << ", " << y << ")";
         }
+}
+
+namespace {
+
+// A picture as 8-bit RGBA, an indexed one through its palette.
+Bytes rgba_of(const tegel::Picture& pic) {
+    if (!pic.indexed) return pic.pixels;
+    Bytes out;
+    for (uint8_t v : pic.pixels) {
+        const tegel::Rgba& c = pic.colormap.at(v);
+        out.insert(out.end(), {c.r, c.g, c.b, c.a});
+    }
+    return out;
+}
+
+} // namespace
+
+// The PNG conformance suite: every valid file reads as Pillow reads it (16-bit samples by their
+// high byte, gamma and colour-space chunks not applied, tRNS as alpha), and every corrupt one
+// is refused with one line and nothing written.
+TEST_F(Peers, PngSuiteReadsAsPillowReadsIt) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(PNGSUITE_DIR))
+        if (e.path().extension() == ".png") files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 175u);
+    std::vector<std::string> args = {PILLOW_RGBA, s.dir().string()};
+    for (const std::string& f : files) args.push_back(std::string(PNGSUITE_DIR) + "/" + f);
+    const RunResult pil = s.run("/usr/bin/python3", "", args);
+    ASSERT_EQ(pil.status, 0) << pil.err;
+    int corrupt = 0;
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        const Bytes bytes = s.read(std::string(PNGSUITE_DIR) + "/" + f); // an absolute path
+        if (f[0] == 'x') {
+            corrupt++;
+            EXPECT_THROW(tegel::read_png(bytes, f), tegel::Refusal);
+            s.write("in.png", bytes);
+            const auto before = listing(s);
+            const RunResult r = run_tegel(s, {"picture", "in.png", "-o", "out.pcx"});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_EQ(r.err.rfind("tegel: in.png: ", 0), 0u) << r.err;
+            EXPECT_EQ(listing(s), before);
+            continue;
+        }
+        const Bytes want = s.read(f + ".rgba");
+        ASSERT_GE(want.size(), 8u) << "Pillow refused it";
+        const tegel::Picture pic = tegel::read_png(bytes, f);
+        EXPECT_EQ(pic.width, uint32_t{want[0]} << 24 | want[1] << 16 | want[2] << 8 | want[3]);
+        EXPECT_EQ(pic.height, uint32_t{want[4]} << 24 | want[5] << 16 | want[6] << 8 | want[7]);
+        EXPECT_EQ(pic.indexed, f.substr(4, 1) == "3") << "palette pictures keep their indices";
+        Bytes got = rgba_of(pic);
+        if (f == "tbbn0g04.png") {
+            // Pillow 9 compares a grey tRNS below 8 bits with the widened samples, so it
+            // never matches; libpng and Tiled make the key (15 of 4 bits, white) transparent.
+            for (std::size_t i = 0; i < got.size(); i += 4) {
+                EXPECT_EQ(got[i + 3], got[i] == 255 ? 0 : 255);
+                got[i + 3] = 255;
+            }
+        }
+        EXPECT_TRUE(got == Bytes(want.begin() + 8, want.end()));
+    }
+    EXPECT_EQ(corrupt, 14);
 }

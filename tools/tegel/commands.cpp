@@ -1,7 +1,7 @@
 // sheet, tiles, palette and picture: the jobs between the suite's files and pictures.
 #include "tools/tegel/commands.h"
 
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/sheet.h"
 
 namespace tegel {

@@ -2,7 +2,7 @@
 // then writes all its outputs; a problem is a Refusal and nothing is written.
 #pragma once
 
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/tiled.h"
 
 #include <optional>

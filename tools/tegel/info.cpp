@@ -1,7 +1,7 @@
 // info: what each file is, its sizes and counts, and what is wrong with it.
 #include "tools/tegel/commands.h"
 
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/sheet.h"
 
 #include <iostream>

@@ -4,7 +4,7 @@
 // the file is written without a pass to learn its size.
 #include "tools/tegel/map_png.h"
 
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 
 #include <libdeflate.h>
 

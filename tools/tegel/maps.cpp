@@ -2,7 +2,7 @@
 #include "tools/tegel/commands.h"
 
 #include "tools/tegel/map_png.h"
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/sheet.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "tools/tegel/palettes.h"
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/suite.h"
 
 #include <optional>
