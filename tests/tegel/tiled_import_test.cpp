@@ -73,6 +73,7 @@ struct Case {
     std::vector<std::string> options;                 // of the import
     int tolerance;                                    // per channel, 8-bit
     std::vector<std::string> warnings;                // parts of the warnings
+    uint16_t tiles = 0;                               // in the tile file (0: not checked)
 };
 
 // Sheets and maps of each kind.
@@ -97,7 +98,8 @@ std::vector<Case> cases() {
                        {},
                        0,
                        {"the 288 tiles of 16 x 16 do not fit a tile file (255 at most); takes the "
-                        "9 the map shows, renumbered"}});
+                        "9 the map shows, renumbered"},
+                       9});
     }
     {
         // Four tiles of 8 x 8 that look different every way round, each in all eight flips.
@@ -115,7 +117,8 @@ std::vector<Case> cases() {
               {"four.png", sheet}},
              {},
              0,
-             {"28 flipped or rotated cells show 28 flipped tiles, added as tiles of their own"}});
+             {"28 flipped or rotated cells show 28 flipped tiles, added as tiles of their own"},
+             32});
     }
     {
         // Ground (opaque), shade (half see-through, through its group), things (opaque tiles
@@ -167,8 +170,10 @@ std::vector<Case> cases() {
         const std::string tsx = "<?xml version=\"1.0\"?>" +
                                 tileset(0, "b", 16, "b.png", 36, 36, "margin=\"1\" spacing=\"2\"");
         std::vector<uint32_t> gids(5 * 4);
-        for (uint32_t i = 0; i < gids.size(); i++) gids[i] = i % 7 == 6 ? 0 : i % 6 + 1;
-        out.push_back({"two tilesets",
+        // Tiles 1 and 4 of the six are not used.
+        const uint32_t used[] = {1, 3, 4, 6};
+        for (uint32_t i = 0; i < gids.size(); i++) gids[i] = i % 7 == 6 ? 0 : used[i % 4];
+        out.push_back({"two tilesets, only the tiles used",
                        {{"m.tmx", text(tmx(5, 4, 16,
                                            tileset(1, "a", 16, "a.png", 32, 16) +
                                                "<tileset firstgid=\"3\" source=\"b.tsx\"/>" +
@@ -176,9 +181,10 @@ std::vector<Case> cases() {
                         {"a.png", first},
                         {"b.tsx", text(tsx)},
                         {"b.png", second}},
-                       {},
+                       {"--used-only"},
                        0,
-                       {}});
+                       {},
+                       4});
     }
     return out;
 }
@@ -199,6 +205,9 @@ TEST(TiledImport, MapsLookAsTmxRasterizerDrawsThem) {
             EXPECT_NE(in.err.find(w), std::string::npos) << in.err;
         if (c.warnings.empty()) {
             EXPECT_EQ(in.err, "");
+        }
+        if (c.tiles) {
+            EXPECT_EQ(word_at(s.read("m.pat"), 4), c.tiles);
         }
         const RunResult back = run_tegel(
             s, {"map", "m.map", "--tiles", "m.pat", "--palette", "m.plt", "-o", "ours.png"});
@@ -232,5 +241,18 @@ TEST(TiledImport, MapsLookAsTmxRasterizerDrawsThem) {
                               << "," << int{b.pixels[4 * first + 2]} << ","
                               << int{b.pixels[4 * first + 3]} << "; worst " << worst;
         EXPECT_TRUE(c.tolerance > 0 || worst == 0) << "colours the display shows come back exactly";
+
+        // Tiled's JSON of the same map comes in the same.
+        const RunResult json = tiled_tool(s, "tiled", {"--export-map", "json", "m.tmx", "m.tmj"});
+        ASSERT_EQ(json.status, 0) << json.err;
+        args[1] = "m.tmj";
+        args[3] = "j.map";
+        args[5] = "j.pat";
+        args[7] = "j.plt";
+        const RunResult j = run_tegel(s, args);
+        ASSERT_EQ(j.status, 0) << j.err;
+        EXPECT_EQ(s.read("j.map"), s.read("m.map"));
+        EXPECT_EQ(s.read("j.pat"), s.read("m.pat"));
+        EXPECT_EQ(s.read("j.plt"), s.read("m.plt"));
     }
 }
