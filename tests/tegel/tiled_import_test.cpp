@@ -71,9 +71,9 @@ struct Case {
     const char* what;
     std::vector<std::pair<std::string, Bytes>> files; // m.tmx and what it names
     std::vector<std::string> options;                 // of the import
-    int tolerance;                                    // per channel, 8-bit
-    std::vector<std::string> warnings;                // parts of the warnings
-    uint16_t tiles = 0;                               // in the tile file (0: not checked)
+    bool blended; // colours made by blending, within the 6-bit rounding; else exact
+    std::vector<std::string> warnings; // parts of the warnings
+    uint16_t tiles = 0;                // in the tile file (0: not checked)
 };
 
 // Sheets and maps of each kind.
@@ -96,7 +96,7 @@ std::vector<Case> cases() {
                                                layer("ground", "", gids, 12)))},
                         {"big.png", sheet}},
                        {},
-                       0,
+                       false,
                        {"the 288 tiles of 16 x 16 do not fit a tile file (255 at most); takes the "
                         "9 the map shows, renumbered"},
                        9});
@@ -116,7 +116,7 @@ std::vector<Case> cases() {
                         tileset(1, "four", 8, "four.png", 32, 8) + layer("flips", "", gids, 8)))},
               {"four.png", sheet}},
              {},
-             0,
+             false,
              {"28 flipped or rotated cells show 28 flipped tiles, added as tiles of their own"},
              32});
     }
@@ -149,7 +149,7 @@ std::vector<Case> cases() {
                             "<objectgroup name=\"spawns\"/>"))},
               {"parts.png", sheet}},
              {"--flatten"},
-             3,
+             true,
              {"draws the layers \"ground\", \"shade\", \"things\" together and leaves out "
               "\"hidden\", \"spawns\"",
               "cells drawn from several layers (or tinted) make"}});
@@ -182,7 +182,7 @@ std::vector<Case> cases() {
                         {"b.tsx", text(tsx)},
                         {"b.png", second}},
                        {"--used-only"},
-                       0,
+                       false,
                        {},
                        4});
     }
@@ -225,10 +225,11 @@ TEST(TiledImport, MapsLookAsTmxRasterizerDrawsThem) {
             bool same = (p[3] == 0) == (q[3] == 0);
             if (p[3] != 0 && same) {
                 for (int ch = 0; ch < 3; ch++) {
-                    // Ours is the colour the display shows: the 6-bit level nearest to Tiled's.
+                    // Ours is the colour the display shows: the 6-bit level nearest to Tiled's,
+                    // at most 2 from it.
                     const std::size_t d = static_cast<std::size_t>(std::abs(p[ch] - q[ch]));
                     worst = std::max(worst, d);
-                    same = same && static_cast<int>(d) <= 2 + c.tolerance;
+                    same = same && d <= 2;
                 }
             }
             if (!same && differ++ == 0) first = i / 4;
@@ -240,7 +241,7 @@ TEST(TiledImport, MapsLookAsTmxRasterizerDrawsThem) {
                               << int{b.pixels[4 * first]} << "," << int{b.pixels[4 * first + 1]}
                               << "," << int{b.pixels[4 * first + 2]} << ","
                               << int{b.pixels[4 * first + 3]} << "; worst " << worst;
-        EXPECT_TRUE(c.tolerance > 0 || worst == 0) << "colours the display shows come back exactly";
+        EXPECT_TRUE(c.blended || worst == 0) << "colours the display shows come back exactly";
 
         // Tiled's JSON of the same map comes in the same.
         const RunResult json = tiled_tool(s, "tiled", {"--export-map", "json", "m.tmx", "m.tmj"});
