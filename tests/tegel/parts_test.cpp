@@ -175,6 +175,15 @@ TEST(LayerData, BadDataIsRefusedWithTheReason) {
     }
 }
 
+// A LayerChoice as a table holds it (GCC 12 takes optionals in such tables for uninitialised).
+struct Choice {
+    const char* layer = nullptr;
+    bool flatten = false, used_only = false;
+    LayerChoice get() const {
+        return {layer ? std::optional<std::string>(layer) : std::nullopt, flatten, used_only};
+    }
+};
+
 TEST(TiledCells, TilesetsIdsFlipsAndLayersBecomeCellsAndTilesOrAreRefused) {
     TiledMap m;
     m.width = 3;
@@ -205,7 +214,7 @@ TEST(TiledCells, TilesetsIdsFlipsAndLayersBecomeCellsAndTilesOrAreRefused) {
     struct Case {
         const char* what;
         std::function<void(TiledMap&)> change;
-        LayerChoice choice;
+        Choice choice;
         std::vector<uint16_t> cells; // empty: refused
         std::size_t tiles = 0;
         std::string problem; // the refusal, or the last warning
@@ -302,12 +311,7 @@ TEST(TiledCells, TilesetsIdsFlipsAndLayersBecomeCellsAndTilesOrAreRefused) {
          [](const TiledImport& im) {
              EXPECT_EQ(im.tiles[1], (Stack{{0, 299, 0, NO_LAYER}}));
          }},
-        {"the used ones on request",
-         [](TiledMap&) {},
-         {std::nullopt, false, true},
-         {0, 1, 2},
-         2,
-         ""},
+        {"the used ones on request", [](TiledMap&) {}, {nullptr, false, true}, {0, 1, 2}, 2, ""},
         {"more used tiles than a tile file holds",
          [](TiledMap& x) {
              x.width = 256;
@@ -353,7 +357,7 @@ TEST(TiledCells, TilesetsIdsFlipsAndLayersBecomeCellsAndTilesOrAreRefused) {
          [&](TiledMap& x) {
              two_layers(x, {6, 0, 6});
          },
-         {std::nullopt, true},
+         {nullptr, true},
          {2, 1, 11},
          11,
          "1 cells drawn from several layers (or tinted) make 1 tiles of their own",
@@ -365,7 +369,7 @@ TEST(TiledCells, TilesetsIdsFlipsAndLayersBecomeCellsAndTilesOrAreRefused) {
          [&](TiledMap& x) {
              two_layers(x, {6, 0, 6}), x.layers[1].looks.visible = false;
          },
-         {std::nullopt, true},
+         {nullptr, true},
          {0, 1, 10},
          10,
          "draws the layers \"ground\" together and leaves out \"top\""},
@@ -373,7 +377,7 @@ TEST(TiledCells, TilesetsIdsFlipsAndLayersBecomeCellsAndTilesOrAreRefused) {
          [&](TiledMap& x) {
              two_layers(x, {6, 0, 6}), x.layers[1].looks.offset_x = 3;
          },
-         {std::nullopt, true},
+         {nullptr, true},
          {},
          0,
          "layer \"top\" is drawn shifted off the map's cells"},
@@ -385,7 +389,7 @@ TEST(TiledCells, TilesetsIdsFlipsAndLayersBecomeCellsAndTilesOrAreRefused) {
         for (TiledLayer& l : x.layers) l.gids.resize(uint64_t{x.width} * x.height);
         take_warnings();
         TiledImport im;
-        const std::string problem = refusal([&] { im = import_cells(x, c.choice, "m"); });
+        const std::string problem = refusal([&] { im = import_cells(x, c.choice.get(), "m"); });
         const std::vector<std::string> warnings = take_warnings();
         if (c.cells.empty()) {
             EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
