@@ -230,7 +230,7 @@ TEST(TiledCells, TilesetsIdsFlipsAndLayersBecomeCellsAndTilesOrAreRefused) {
          {},
          {11, 2, 11},
          11,
-         "2 flipped or rotated cells show 1 flipped tiles",
+         "2 flipped or rotated cells: 1 extra tile holds the flipped pictures",
          [](const TiledImport& im) {
              EXPECT_EQ(im.tiles[10], (Stack{{0, 0, FLIP_H, NO_LAYER}}));
          }},
@@ -241,7 +241,7 @@ TEST(TiledCells, TilesetsIdsFlipsAndLayersBecomeCellsAndTilesOrAreRefused) {
          {},
          {11, 12, 13},
          13,
-         "3 flipped or rotated cells show 3 flipped tiles",
+         "3 flipped or rotated cells: 3 extra tiles hold the flipped pictures",
          [](const TiledImport& im) {
              EXPECT_EQ(im.tiles[10][0].flips, FLIP_H | FLIP_V | FLIP_D);
              EXPECT_EQ(im.tiles[11][0].flips, FLIP_D);
@@ -360,7 +360,7 @@ TEST(TiledCells, TilesetsIdsFlipsAndLayersBecomeCellsAndTilesOrAreRefused) {
          {nullptr, true},
          {2, 1, 11},
          11,
-         "1 cells drawn from several layers (or tinted) make 1 tiles of their own",
+         "1 cell drawn from several layers (or tinted): 1 tile of its own",
          [](const TiledImport& im) {
              EXPECT_EQ(im.tiles[10], (Stack{{0, 9, 0, 0}, {0, 1, 0, 1}}));
              EXPECT_FALSE(im.plain);

@@ -109,16 +109,15 @@ std::vector<Case> cases() {
         std::vector<uint32_t> gids;
         for (uint32_t k = 0; k < 4; k++)
             for (uint32_t flips = 0; flips < 8; flips++) gids.push_back((k + 1) | flips << 29);
-        out.push_back(
-            {"cells flipped in all eight ways",
-             {{"m.tmx",
-               text(tmx(8, 4, 8,
-                        tileset(1, "four", 8, "four.png", 32, 8) + layer("flips", "", gids, 8)))},
-              {"four.png", sheet}},
-             {},
-             false,
-             {"28 flipped or rotated cells show 28 flipped tiles, added as tiles of their own"},
-             32});
+        out.push_back({"cells flipped in all eight ways",
+                       {{"m.tmx", text(tmx(8, 4, 8,
+                                           tileset(1, "four", 8, "four.png", 32, 8) +
+                                               layer("flips", "", gids, 8)))},
+                        {"four.png", sheet}},
+                       {},
+                       false,
+                       {"28 flipped or rotated cells: 28 extra tiles hold the flipped pictures"},
+                       32});
     }
     {
         // Ground (opaque), shade (half see-through, through its group), things (opaque tiles
@@ -152,7 +151,7 @@ std::vector<Case> cases() {
              true,
              {"draws the layers \"ground\", \"shade\", \"things\" together and leaves out "
               "\"hidden\", \"spawns\"",
-              "cells drawn from several layers (or tinted) make"}});
+              "cells drawn from several layers (or tinted): "}});
     }
     {
         // An indexed sheet in the map, an RGB one with margin and spacing in a TSX.

@@ -16,6 +16,10 @@ std::string quoted_list(const std::vector<std::string>& names) {
     return out;
 }
 
+std::string counted(uint64_t n, const std::string& noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 std::string size_text(uint32_t w, uint32_t h) {
     return std::to_string(w) + " x " + std::to_string(h);
 }
@@ -206,13 +210,13 @@ TiledImport import_cells(const TiledMap& map, const LayerChoice& choice, const s
                        " at most); takes the " + std::to_string(total) +
                        " the map shows, renumbered");
     if (flipped_cells > 0)
-        warn(name, std::to_string(flipped_cells) + " flipped or rotated cells show " +
-                       std::to_string(flipped_variants) +
-                       " flipped tiles, added as tiles of their own");
+        warn(name, counted(flipped_cells, "flipped or rotated cell") + ": " +
+                       counted(flipped_variants, "extra tile") +
+                       (flipped_variants == 1 ? " holds" : " hold") + " the flipped pictures");
     if (variants.size() > flipped_variants)
-        warn(name, std::to_string(layered_cells) +
-                       " cells drawn from several layers (or tinted) make " +
-                       std::to_string(variants.size() - flipped_variants) + " tiles of their own");
+        warn(name, counted(layered_cells, "cell") + " drawn from several layers (or tinted): " +
+                       counted(variants.size() - flipped_variants, "tile") +
+                       (variants.size() - flipped_variants == 1 ? " of its own" : " of their own"));
 
     // The tile file's tiles and the cells' numbers.
     if (used_only) {
