@@ -3,6 +3,7 @@
 // DORNE's board shows them.
 #include "tests/tegel/fixtures.h"
 
+#include "tools/tegel/colours.h"
 #include "tools/tegel/palettes.h"
 #include "tools/tegel/suite.h"
 
@@ -153,7 +154,8 @@ TEST_F(Peers, AnyPngBecomesAPictureKavelImports) {
                          "PNG24:art.png"})
                   .status,
               0);
-    run_ok({"picture", "art.png", "-o", "ART.PCX"});
+    // Its colours in the entries the editors leave free, so that KAVEL's panels stay as they are.
+    run_ok({"picture", "art.png", "--editor-colours", "keep", "-o", "ART.PCX"});
     const RunResult k = s.run(KAVEL_PATH, "key F6\nkey ENTER\npasses 1\npalette dac.bin\n"
                                           "key F10\nkey F10\npasses 4\ndump picture.dump\n");
     const Frame f = s.frame("picture.dump");
@@ -234,4 +236,70 @@ TEST_F(Peers, PngSuiteReadsAsPillowReadsIt) {
         EXPECT_TRUE(got == Bytes(want.begin() + 8, want.end()));
     }
     EXPECT_EQ(corrupt, 14);
+}
+
+namespace {
+
+// A sheet of 4 x 2 tiles of 16 x 16 in ten colours of its own, none of the default palette's.
+Bytes ten_colour_sheet() {
+    Bytes rgba;
+    for (uint32_t y = 0; y < 32; y++)
+        for (uint32_t x = 0; x < 64; x++) {
+            const uint8_t k = static_cast<uint8_t>((x / 16 + y / 16 * 4 + (x + y) % 3) % 10);
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(250 - 20 * k),
+                                     static_cast<uint8_t>(130 + 9 * k), 70, 255});
+        }
+    return tegel::write_rgba_png(64, 32, rgba, "sheet.png");
+}
+
+} // namespace
+
+// A sheet's colours written into PALETTE.PLT leave the editors looking as they do with the
+// default palette: every pixel they draw with one of their own entries shows the same colour
+// as before, and the tiles they show have the sheet's colours.
+TEST_F(Peers, EditorsLookTheSameWithASheetsColoursInPalettePlt) {
+    s.write("sheet.png", ten_colour_sheet());
+    const std::pair<const char*, const char*> programs[] = {{KAVEL_PATH, "F2"}, {DORNE_PATH, "F3"}};
+    const auto look = [&](std::size_t n, const std::string& when) {
+        const std::string tag = when + (n == 0 ? "-kavel" : "-dorne");
+        s.run(programs[n].first, std::string("key ") + programs[n].second +
+                                     "\ntype T.PAT\nkey ENTER\npasses 2\ndump " + tag +
+                                     ".dump\npalette " + tag + ".dac\nshot " + tag +
+                                     ".png\nkey ESC\n");
+        return std::make_pair(s.frame(tag + ".dump"), s.read(tag + ".dac"));
+    };
+    // Before: the default palette, no tiles.
+    std::vector<std::pair<Frame, Bytes>> before;
+    for (std::size_t n = 0; n < 2; n++) before.push_back(look(n, "before"));
+    run_ok(
+        {"tiles", "sheet.png", "--size", "16x16", "--palette-out", "PALETTE.PLT", "-o", "t.pat"});
+    const tegel::Picture sheet = png(s, "sheet.png");
+    const Bytes pat = s.read("t.pat");
+    for (std::size_t n = 0; n < 2; n++) {
+        SCOPED_TRACE(programs[n].first);
+        const auto [frame, dac] = look(n, "after");
+        const Bytes& dac0 = before[n].second;
+        ASSERT_TRUE(frame.valid() && before[n].first.valid());
+        ASSERT_EQ(dac.size(), 768u);
+        int differ = 0, art = 0;
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 320; x++) {
+                const uint8_t a = frame.at(x, y);
+                if (!tegel::editor_entry(a)) {
+                    art++;
+                    continue;
+                }
+                differ += !std::equal(&dac[3 * a], &dac[3 * a] + 3, &dac0[3 * a]);
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(art, 256) << "the tiles are shown";
+    }
+    // Each tile pixel's entry shows the sheet's colour (tile 1's first row, for one).
+    const Bytes dac = s.read("after-kavel.dac");
+    for (uint32_t x = 0; x < 16; x++) {
+        const uint8_t index = pat[6 + 256 + x];
+        EXPECT_FALSE(tegel::editor_entry(index));
+        for (int c = 0; c < 3; c++)
+            EXPECT_EQ(dac[3 * index + c], tegel::level_of(sheet.pixels[4 * (16 + x) + c]));
+    }
 }

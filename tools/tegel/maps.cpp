@@ -109,9 +109,11 @@ void run_map_import(const MapImportJob& job) {
     if (job.tiles_out || job.palette_out) {
         if (im.tilesets.empty()) refuse(job.in, "map has no tileset to take tiles from");
         const auto colours = [&](const Picture& pic, const std::string& name) {
-            return index_picture(pic,
-                                 matching_palette(pic, job.palette, job.palette_out.has_value()),
-                                 job.nearest, name);
+            ColourOptions colour;
+            colour.palette = job.palette;
+            colour.palette_out = job.palette_out;
+            colour.nearest = job.nearest;
+            return colour_picture(pic, colour, name);
         };
         Tiles tiles;
         tiles.width = static_cast<uint16_t>(tm.tilewidth);
