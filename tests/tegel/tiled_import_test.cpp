@@ -74,6 +74,8 @@ struct Case {
     bool blended; // colours made by blending, within the 6-bit rounding; else exact
     std::vector<std::string> warnings; // parts of the warnings
     uint16_t tiles = 0;                // in the tile file (0: not checked)
+    // More colours than a palette holds: reduced, so compared by the mean difference a channel.
+    double mean_max = 0;
 };
 
 // Sheets and maps of each kind.
@@ -185,6 +187,33 @@ std::vector<Case> cases() {
                        {},
                        4});
     }
+    {
+        // 8 x 4 tiles of 16 x 16 with a margin of 2 and 1 between, in smooth ramps of 768 colours
+        // as the display shows them (and the gaps' magenta); the map shows each tile, some twice.
+        const Bytes sheet = rgba_png(139, 71, [](uint32_t x, uint32_t y) {
+            const bool gap = x < 2 || y < 2 || (x - 2) % 17 == 16 || (y - 2) % 17 == 16;
+            if (gap || x >= 137 || y >= 70) return tegel::Rgba{255, 0, 255, 255};
+            const uint32_t k = (y - 2) / 17 * 8 + (x - 2) / 17, px = (x - 2) % 17,
+                           py = (y - 2) % 17;
+            const auto level = [](uint32_t v) { return static_cast<uint8_t>(v * 4 + v / 16); };
+            return tegel::Rgba{level(k % 8 * 6 + px / 4), level(k / 8 * 12 + py / 4),
+                               level((k * 5 + (px + py) / 8) % 64), 255};
+        });
+        std::vector<uint32_t> gids(10 * 8);
+        for (uint32_t i = 0; i < gids.size(); i++) gids[i] = i * 3 % 32 + 1;
+        out.push_back(
+            {"a margin-and-spacing sheet of 769 colours",
+             {{"m.tmx", text(tmx(10, 8, 16,
+                                 tileset(1, "ramps", 16, "ramps.png", 139, 71,
+                                         "margin=\"2\" spacing=\"1\"") +
+                                     layer("ground", "", gids, 10)))},
+              {"ramps.png", sheet}},
+             {},
+             true,
+             {"ramps.png: warning: has 769 colours as the display shows them; reduced to 256"},
+             32,
+             2.5});
+    }
     return out;
 }
 
@@ -218,6 +247,7 @@ TEST(TiledImport, MapsLookAsTmxRasterizerDrawsThem) {
         ASSERT_EQ(a.width, b.width);
         ASSERT_EQ(a.height, b.height);
         std::size_t differ = 0, first = 0, worst = 0;
+        double total = 0;
         for (std::size_t i = 0; i < a.pixels.size(); i += 4) {
             const uint8_t* p = &a.pixels[i];
             const uint8_t* q = &b.pixels[i];
@@ -228,7 +258,8 @@ TEST(TiledImport, MapsLookAsTmxRasterizerDrawsThem) {
                     // at most 2 from it.
                     const std::size_t d = static_cast<std::size_t>(std::abs(p[ch] - q[ch]));
                     worst = std::max(worst, d);
-                    same = same && d <= 2;
+                    total += static_cast<double>(d);
+                    same = same && (c.mean_max > 0 || d <= 2);
                 }
             }
             if (!same && differ++ == 0) first = i / 4;
@@ -241,6 +272,11 @@ TEST(TiledImport, MapsLookAsTmxRasterizerDrawsThem) {
                               << "," << int{b.pixels[4 * first + 2]} << ","
                               << int{b.pixels[4 * first + 3]} << "; worst " << worst;
         EXPECT_TRUE(c.blended || worst == 0) << "colours the display shows come back exactly";
+        if (c.mean_max > 0) {
+            const double mean = total / static_cast<double>(a.pixels.size() / 4 * 3);
+            EXPECT_LT(mean, c.mean_max);
+            EXPECT_GT(mean, 0.0) << "reduced, so not all exact";
+        }
 
         // Tiled's JSON of the same map comes in the same.
         const RunResult json = tiled_tool(s, "tiled", {"--export-map", "json", "m.tmx", "m.tmj"});
