@@ -63,6 +63,13 @@ TEST_F(Tegel, TileFileToPngSheetAndBack) {
     expect_ok(run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "-o", "all.pat"}));
     EXPECT_EQ(word_at(s.read("all.pat"), 4), 40);
 
+    // The sheet in again writing PALETTE.PLT: its palette holds the editors' entries already,
+    // so its indices and colours stay.
+    expect_ok(run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "--count", "30",
+                            "--palette-out", "PALETTE.PLT", "-o", "kept.pat"}));
+    EXPECT_EQ(s.read("kept.pat"), s.read("tiles.pat"));
+    EXPECT_EQ(shown_of(s.read("PALETTE.PLT")), shown_of(palette_file()));
+
     // Fewer tiles than a row holds: still a row of 320 div 8 = 40 tiles.
     expect_ok(run_tegel(s, {"sheet", "small.pat", "-o", "few.png"}));
     EXPECT_EQ(png(s, "few.png").width, 320u);
@@ -520,6 +527,14 @@ TEST_F(Tegel, InfoSaysWhatEachFileIs) {
     EXPECT_NE(r.out.find("PALETTE.PLT: palette"), std::string::npos);
     EXPECT_NE(r.out.find("SAMPLE.PCX: PCX, 320 x 200 pixels"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("m-tiles.png: PNG, 320 x 32 pixels, indexed"), std::string::npos) << r.out;
+    Bytes rgba;
+    for (int i = 0; i < 300; i++)
+        rgba.insert(rgba.end(), {static_cast<uint8_t>(i % 60 * 4), static_cast<uint8_t>(i / 60 * 4),
+                                 static_cast<uint8_t>(i % 60 * 4 + 1), 255});
+    s.write("rgb.png", tegel::write_rgba_png(300, 1, rgba, "rgb.png"));
+    const RunResult rgb = run_tegel(s, {"info", "rgb.png"});
+    EXPECT_EQ(rgb.out, "rgb.png: PNG, 300 x 1 pixels, RGB, 300 colours as the display shows them "
+                       "(more than a palette holds: reduced when it comes in)\n");
     EXPECT_NE(r.out.find("m.tmx: TMX map, 7 x 5 cells of 16 x 16"), std::string::npos) << r.out;
 
     s.write("short.map", words({100, 100, 1}));

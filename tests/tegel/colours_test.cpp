@@ -221,6 +221,19 @@ TEST(ColourStage, AnIndexedPictureKeepsItsIndicesUnlessTheEditorsEntriesStay) {
     EXPECT_EQ(moved.indices, (Bytes{1, 2, 6})) << "the first entries the editors leave free";
     EXPECT_EQ(shown(moved.palette, 6), (Rgb{255, 0, 0}));
     EXPECT_EQ(shown(moved.palette, 0), shown(*keep.editors, 0));
+    // A picture of the start-up palette itself (a sheet exported and edited elsewhere) keeps
+    // its indices, the editors' entries among them.
+    Picture sheet = pic;
+    sheet.colormap.clear();
+    for (const Rgb& c : shown_colours(*keep.editors))
+        sheet.colormap.push_back({c.r, c.g, c.b, 255});
+    sheet.pixels = {0, 88, 200};
+    keep.colours = 256;
+    const Indexed same = colour_stage(sheet, keep, "p");
+    EXPECT_EQ(same.indices, (Bytes{0, 88, 200}));
+    EXPECT_EQ(shown_colours(same.palette), shown_colours(*keep.editors));
+    sheet.colormap[15] = {1, 2, 3, 255}; // an editor entry changed: its colours move
+    EXPECT_EQ(colour_stage(sheet, keep, "p").indices, (Bytes{1, 2, 6}));
     // Only as many of its own colours as asked: the indices go too.
     ColourRule two;
     two.colours = 2;

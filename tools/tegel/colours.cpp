@@ -24,16 +24,6 @@ constexpr int CYCLE_FIRST = 208, CYCLE_LAST = 215; // DORNE's palette cycling
 
 constexpr uint32_t LEVELS = 1u << 18;
 
-// A pixel's colour as the display's three 6-bit levels, by a table: pictures are large.
-uint32_t level_key(const uint8_t* p) {
-    static const std::array<uint8_t, 256> level = [] {
-        std::array<uint8_t, 256> t{};
-        for (int v = 0; v < 256; v++) t[v] = level_of(static_cast<uint8_t>(v));
-        return t;
-    }();
-    return uint32_t{level[p[0]]} << 12 | level[p[1]] << 6 | level[p[2]];
-}
-
 Rgb colour_of_key(uint32_t key) {
     return {formats::dac_to_8bit(static_cast<uint8_t>(key >> 12)),
             formats::dac_to_8bit(static_cast<uint8_t>(key >> 6 & 63)),
@@ -47,11 +37,13 @@ void set_entry(Palette& p, int index, const Rgb& c) {
 }
 
 // The picture as opaque RGBA: tiles have no transparency, so a pixel is its colour.
-Bytes opaque_rgba(const Picture& pic) {
+Bytes opaque_rgba(const Picture& pic, const std::string& name) {
     Bytes out;
     if (pic.indexed) {
         out.reserve(pic.pixels.size() * 4);
         for (uint8_t v : pic.pixels) {
+            if (v >= pic.colormap.size())
+                refuse(name, "pixel index " + std::to_string(v) + " is past its palette");
             const Rgba& c = pic.colormap[v];
             out.insert(out.end(), {c.r, c.g, c.b, 255});
         }
@@ -159,7 +151,7 @@ Indexed match_palette(const Picture& pic, const ColourRule& rule, const std::str
                          std::to_string(missing) +
                          " pixels without a palette colour; --nearest takes the closest)");
     if (missing > 0 && rule.dither) {
-        const Quantised q = quantise(pic, opaque_rgba(pic), 256, true, shown_pal, name);
+        const Quantised q = quantise(pic, opaque_rgba(pic, name), 256, true, shown_pal, name);
         // Back from libimagequant's order to the palette's: the first entry of each colour.
         std::vector<uint8_t> entry_of(q.colours.size());
         for (std::size_t k = 0; k < q.colours.size(); k++) {
@@ -185,6 +177,16 @@ Indexed match_palette(const Picture& pic, const ColourRule& rule, const std::str
 }
 
 } // namespace
+
+// By a table: pictures are large.
+uint32_t level_key(const uint8_t* p) {
+    static const std::array<uint8_t, 256> level = [] {
+        std::array<uint8_t, 256> t{};
+        for (int v = 0; v < 256; v++) t[v] = level_of(static_cast<uint8_t>(v));
+        return t;
+    }();
+    return uint32_t{level[p[0]]} << 12 | level[p[1]] << 6 | level[p[2]];
+}
 
 bool editor_entry(int index) {
     return std::find(std::begin(FIXED_ENTRIES), std::end(FIXED_ENTRIES), index) !=
@@ -216,7 +218,21 @@ Indexed colour_stage(const Picture& pic, const ColourRule& rule, const std::stri
         return match_palette(pic, rule, name);
     }
     Indexed out;
-    if (pic.indexed && !rule.editors && rule.colours >= pic.colormap.size()) {
+    // An indexed picture keeps its indices and palette, also where the editors' entries stay
+    // when its palette holds them already (a sheet of the start-up palette, edited elsewhere).
+    const auto holds_editor_entries = [&] {
+        for (std::size_t i = 0; i < pic.colormap.size(); i++) {
+            const uint8_t c[3] = {pic.colormap[i].r, pic.colormap[i].g, pic.colormap[i].b};
+            const uint8_t* e = rule.editors->bytes.data() + 3 * i;
+            if (editor_entry(static_cast<int>(i)) &&
+                level_key(c) != (uint32_t{e[0]} >> 2 << 12 | e[1] >> 2 << 6 | e[2] >> 2))
+                return false;
+        }
+        return true;
+    };
+    if (pic.indexed && rule.colours >= (rule.editors ? 256 : pic.colormap.size()) &&
+        (!rule.editors || holds_editor_entries())) {
+        if (rule.editors) out.palette = *rule.editors;
         out.indices = pic.pixels;
         for (std::size_t i = 0; i < pic.colormap.size(); i++)
             set_entry(out.palette, static_cast<int>(i),
@@ -229,7 +245,7 @@ Indexed colour_stage(const Picture& pic, const ColourRule& rule, const std::stri
         if (!rule.editors || !editor_entry(i)) slots.push_back(i);
     if (rule.editors) out.palette = *rule.editors;
 
-    const Bytes rgba = opaque_rgba(pic);
+    const Bytes rgba = opaque_rgba(pic, name);
     const std::size_t n = std::size_t{pic.width} * pic.height;
     std::vector<int32_t> ordinal(LEVELS, -1);
     std::vector<uint32_t> keys; // distinct colours in reading order
@@ -249,7 +265,7 @@ Indexed colour_stage(const Picture& pic, const ColourRule& rule, const std::stri
         return out;
     }
     std::string why;
-    if (rule.editors && slots.size() == std::size_t(256 - editor_entries()))
+    if (rule.editors && rule.colours >= std::size_t(256 - editor_entries()))
         why =
             " (the palette keeps " + std::to_string(editor_entries()) + " entries for the editors)";
     else if (slots.size() < 256)
@@ -283,7 +299,6 @@ Indexed colour_picture(const Picture& pic, const ColourOptions& o, const std::st
         // The start-up palette the written one replaces, else the default data's.
         const std::string beside = folder_of(o.palette_out.value_or("")) + "PALETTE.PLT";
         rule.editors = input_exists(beside) ? read_palette(beside) : default_startup_palette();
-        rule.colours = std::min<uint32_t>(rule.colours, 256 - editor_entries());
     }
     return colour_stage(pic, rule, name);
 }

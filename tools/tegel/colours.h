@@ -39,7 +39,8 @@ struct Indexed {
 // picture's own colours become the palette: an indexed picture keeps its indices and palette
 // exactly; otherwise each distinct colour takes an entry in reading order, and more colours than
 // there are entries are reduced, with a warning naming both counts. Keeping the editors'
-// entries, the picture's colours go into the other entries of the start-up palette.
+// entries, the picture's colours go into the other entries of the start-up palette (an indexed
+// picture whose palette holds the editors' entries already keeps its indices).
 Indexed colour_picture(const Picture& pic, const ColourOptions& options, const std::string& name);
 
 // The same with the palettes read: the stage itself.
@@ -50,6 +51,9 @@ struct ColourRule {
     std::optional<Palette> editors; // the start-up palette whose editor entries stay
 };
 Indexed colour_stage(const Picture& pic, const ColourRule& rule, const std::string& name);
+
+// A pixel's colour (r, g, b) as the display shows it: its three 6-bit levels in 18 bits.
+uint32_t level_key(const uint8_t* rgb);
 
 // The entries KAVEL and DORNE draw with whatever the palette: bevels, faces, text, panel and
 // window fills, DORNE's window frame 88-95, frames, grid lines, the palette grid's highlight,
