@@ -29,6 +29,7 @@ constexpr std::size_t STEP_COST = sizeof(Step) + 16;
 const HistoryPart* parts = nullptr;
 int part_count = 0;
 void (*redraw_state)() = nullptr;
+void (*save_command)() = nullptr;
 
 std::deque<Step> undo_steps, redo_steps; // nearest at the back
 std::size_t total = 0;
@@ -196,9 +197,16 @@ void history_command() {
     case PcCommand::Redo:
         history_redo();
         break;
+    case PcCommand::Save:
+        if (save_command) save_command();
+        break;
     case PcCommand::None:
         break;
     }
+}
+
+void history_set_save(void (*save)()) {
+    save_command = save;
 }
 
 void history_save_palette(HistoryBytes& out) {

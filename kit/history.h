@@ -40,8 +40,10 @@ void history_end();
 bool history_undo();
 bool history_redo();
 
-// Acts on a waiting undo or redo (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z). Once a pass of the loop.
+// Acts on a waiting undo or redo (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z), or a save (Ctrl+S) through
+// the function set by history_set_save. Once a pass of the loop.
 void history_command();
+void history_set_save(void (*save)());
 
 void history_clear();
 std::size_t history_bytes();

@@ -166,6 +166,11 @@ bool dos_was_loaded(const char* name) {
     return !p.file.empty() && std::find(loaded.begin(), loaded.end(), p.file) != loaded.end();
 }
 
+std::string dos_file_key(const char* name) {
+    if (!name || !dos_name_refusal(name).empty()) return "";
+    return dos_resolve(name).file;
+}
+
 std::vector<DosEntry> dos_find(const char* pattern) {
     std::vector<DosEntry> out;
     if (!pattern) return out;
