@@ -140,7 +140,7 @@ constexpr HistoryPart parts[] = {
     {save_map, load_map, false},
     {save_tiles, load_tiles, false},
     {history_save_palette, history_load_palette, true},
-    {save_look, load_look, true},
+    {save_look, load_look, true, true},
 };
 
 // The screen as a redraw of the state shows it: the whole screen, the picker at its window,

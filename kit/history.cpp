@@ -150,8 +150,18 @@ void history_end() {
         if (now != was) s.push_back(record_of(k, std::move(was), now));
         was = HistoryBytes();
     }
+    const uint32_t mask = open_mask;
     open_mask = 0;
     if (s.empty()) return;
+    for (int k = 0; k < part_count; k++) {
+        const bool recorded =
+            std::any_of(s.begin(), s.end(), [k](const Record& r) { return r.part == k; });
+        if ((mask & (1u << k)) && parts[k].with_every_step && !recorded) {
+            HistoryBytes now;
+            parts[k].save(now);
+            s.push_back(record_of(k, std::move(now), {}));
+        }
+    }
     total -= [] {
         std::size_t n = 0;
         for (const Step& r : redo_steps) n += cost(r);

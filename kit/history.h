@@ -24,6 +24,9 @@ struct HistoryPart {
     // True for a part that also changes outside steps (a block that moves, a cycling palette):
     // it is recorded whole. Other parts record only the span of bytes that changed.
     bool drifts;
+    // True for a part that goes with every step it was opened for, changed or not (what the
+    // screen showed, for the redraw after undo and redo).
+    bool with_every_step = false;
 };
 
 // The parts (at most 32; bit k of a mask is part k) and the redraw that follows an undo or a

@@ -8,7 +8,21 @@
 #include <vector>
 
 struct ScriptCommand {
-    enum Kind { Move, Press, Release, Key, Type, Down, Up, Passes, Wait, Dump, Shot, Palette, Wheel };
+    enum Kind {
+        Move,
+        Press,
+        Release,
+        Key,
+        Type,
+        Down,
+        Up,
+        Passes,
+        Wait,
+        Dump,
+        Shot,
+        Palette,
+        Wheel
+    };
     Kind kind = Move;
     int line = 0;
     int64_t a = 0, b = 0;    // move X Y; wheel DX DY; passes N; wait MS; button bits of press

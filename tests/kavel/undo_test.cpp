@@ -441,6 +441,46 @@ TEST(KavelKeep, EarlierRecoveryFilesAreNeverReplaced) {
     }
 }
 
+// Ctrl+S saves as F1 to the name of the last F1 or F2, without a dialog; with no name yet it is
+// F1 itself, and in a dialog it does nothing.
+TEST(KavelKeep, CtrlSSavesUnderTheLastName) {
+    Session s;
+    add_files(s);
+    const std::string CTRL_S = "key CTRL+S\npasses 1\n";
+    const RunResult r = run_kavel(
+        s, rest() + dump("start") + CTRL_S + "type A.PAT\nkey ENTER\n" + dump("asked") +
+               stroke(20, 25, 5) + store() + rest() + dump("stored") + CTRL_S + dump("quick") +
+               "key F1\nwait 10\nkey CTRL+S\nwait 10\ntype B.PAT\nkey ENTER\npasses 1\n" + CTRL_S +
+               dialog("F2", "T16.PAT") + "passes 1\n" + stroke(20, 25, 6) + store() + CTRL_S +
+               "key ESC\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The first one asked as F1 does: the same screen as F1 with that answer.
+    Session ref;
+    add_files(ref);
+    ASSERT_EQ(run_kavel(ref, rest() + dump("start") + save_as("A.PAT") + dump("asked") +
+                                 stroke(20, 25, 5) + store() + rest() + saved("want.pat") +
+                                 "key ESC\n")
+                  .status,
+              0);
+    EXPECT_EQ(s.read("asked"), ref.read("asked"));
+    // Then it saved without asking (nothing drawn, the stored block in a.pat); Ctrl+S in F1's
+    // dialog did nothing, and the next one saved to the name typed there.
+    EXPECT_EQ(s.read("quick"), s.read("stored"));
+    EXPECT_EQ(s.read("a.pat"), ref.read("want.pat"));
+    EXPECT_EQ(s.read("b.pat"), ref.read("want.pat"));
+    auto lines = [&](const std::string& line) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = r.err.find(line, at)) != std::string::npos; at++) n++;
+        return n;
+    };
+    EXPECT_EQ(lines("kavel: saved A.PAT (65286 bytes)\n"), 2u) << r.err;
+    EXPECT_EQ(lines("kavel: saved B.PAT (65286 bytes)\n"), 2u) << r.err;
+    // After F2 the loaded file's name: the work saved there, so nothing is left to keep.
+    EXPECT_NE(r.err.find("kavel: saved T16.PAT (65286 bytes)"), std::string::npos) << r.err;
+    EXPECT_NE(s.read("T16.PAT"), tile_file(16, 16, 255, 10));
+    EXPECT_EQ(r.err.find("unsaved work kept"), std::string::npos) << r.err;
+}
+
 // The palette cannot be written: the tile file of an earlier run stays as it was.
 TEST(KavelKeep, BothRecoveryFilesOrNeither) {
     Session s;
