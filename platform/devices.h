@@ -42,8 +42,6 @@ void platform_sync(Sync kind);
 
 // ---- Reports -------------------------------------------------------------------------------
 
-// Writes "kavel: LINE" to standard error and hands LINE to the backend.
-void pc_report(const std::string& line);
 // "KAVEL - build/demo": the program and the folder it works in (its last two parts).
 std::string window_title();
 // The current folder in full, for messages.

@@ -97,6 +97,11 @@ void pc_set_keeper(bool (*unsaved)(), bool (*keep)(), const char* place);
 // first.
 void pc_set_program_name(const char* name);
 
+// A line for the user: "kavel: LINE" on standard error, and LINE in the backend's own display
+// (the window's title, the page's line) for a few seconds; the lines said while the program
+// starts show there one after the other.
+void pc_report(const std::string& line);
+
 // ---- DOS files -----------------------------------------------------------------------------
 
 // Every open and save follows one rule for names (platform/dosfs.h): an ordinary file that

@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include "platform/look_pace.h"
+#include "platform/shown_lines.h"
 
 #include "platform/pc.h"
 #include "platform/sdl/sdl_audio.h"
@@ -33,8 +34,6 @@ constexpr int idle_polls = 3;
 constexpr int deep_idle_polls = 200;
 // Longest sleep between looks at the picture.
 constexpr int longest_sleep_ms = 50;
-// How long the title shows what a file action did.
-constexpr auto message_time = std::chrono::seconds(4);
 
 int env_int(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -114,11 +113,11 @@ class SdlBackend final : public Backend {
         if (!closed) speaker.set(hz);
     }
 
-    // The title names the program and its folder, and for a few seconds what a file action did.
+    // The title names the program and its folder, and for a few seconds what a file action did
+    // (the lines of the start one after the other).
     void report(const std::string& line) override {
-        message = line;
-        message_until = Clock::now() + message_time;
-        if (window) SDL_SetWindowTitle(window, title().c_str());
+        lines.add(line, in_startup());
+        if (window) title_due();
     }
 
     void shutdown() override {
@@ -141,9 +140,7 @@ class SdlBackend final : public Backend {
     }
 
     void title_due() {
-        if (message.empty() || Clock::now() < message_until) return;
-        message.clear();
-        SDL_SetWindowTitle(window, title().c_str());
+        if (lines.update(clock_ms(), message)) SDL_SetWindowTitle(window, title().c_str());
     }
 
     // Opens the window on first use. False once shut down.
@@ -183,6 +180,7 @@ class SdlBackend final : public Backend {
         relayout();
         redraw = true;
         pace.next_look = clock_ms();
+        title_due(); // the lines of the start show from now
         return true;
     }
 
@@ -337,6 +335,14 @@ class SdlBackend final : public Backend {
                 buttons &= static_cast<uint16_t>(~button_bit(e.button.button));
             mouse_host_buttons(buttons);
             break;
+        case SDL_MOUSEWHEEL: {
+            // SDL's y is away from the user; a flipped wheel says so. Shift turns it sideways.
+            const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            int dx = e.wheel.x * flip, dy = -e.wheel.y * flip;
+            if ((SDL_GetModState() & KMOD_SHIFT) && dx == 0) std::swap(dx, dy);
+            mouse_host_wheel(dx, dy);
+            break;
+        }
         case SDL_KEYDOWN:
             key_down(e.key);
             break;
@@ -424,8 +430,8 @@ class SdlBackend final : public Backend {
     LookPace pace;
     int quiet = 0; // polls in a row with no event
 
-    std::string message; // the last file action's line while the title shows it
-    Clock::time_point message_until{};
+    ShownLines lines;
+    std::string message; // the line the title shows now
 
     uint16_t buttons = 0;
     bool swallowed[SDL_NUM_SCANCODES] = {}; // platform keys whose release the program must not see
