@@ -6,9 +6,9 @@
 #include "platform/look_pace.h"
 #include "platform/pc.h"
 #include "platform/present.h"
-#include "platform/shown_lines.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
+#include "platform/shown_lines.h"
 #include "platform/web/web_host.h"
 
 #include <emscripten.h>
