@@ -133,6 +133,9 @@ void host_after_sync();
 // ask (which names the place the work would be kept in) is to go back.
 enum class CloseAnswer { Keep, Discard, Back };
 void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), void* context);
+// The display went away under the program (the X server ended): keeps the unsaved work as a
+// signal would and ends at once with status 1, without a word more to the display.
+[[noreturn]] void host_display_gone();
 // The question's text, the same for every backend.
 std::string close_question(const char* place);
 

@@ -106,6 +106,10 @@ constexpr const char* temp_prefix = ".tegel-save-";
 // the temporary is renamed or removed, so one whose lock can be taken has no writer. Only the
 // user's own ordinary files are looked at; a temporary another writer holds is never touched.
 void sweep_leftovers(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+    // The browser's flock takes any lock, and the page is the only writer there.
+    (void)dir;
+#else
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return;
     std::vector<std::string> names;
@@ -124,6 +128,7 @@ void sweep_leftovers(const std::string& dir) {
             unlink(path.c_str());
         close(fd);
     }
+#endif
 }
 
 // A name for a temporary in dir that is not taken yet (a collision is retried by the caller).
@@ -137,7 +142,7 @@ std::string temp_name(const std::string& dir) {
 // An unnamed temporary in dir, locked; -1 where the file system (or /proc, through which it
 // gets its name) does not allow one.
 int open_unnamed(const std::string& dir, mode_t mode) {
-#ifdef O_TMPFILE
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__) // the browser's file system links no such file
     if (access("/proc/self/fd", X_OK) != 0) return -1;
     const int fd = open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd >= 0 && flock(fd, LOCK_EX) != 0) {

@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_view.h"
+#include "platform/sdl/sdl_x11.h"
 
 #include <SDL.h>
 
@@ -76,10 +77,12 @@ class SdlBackend final : public Backend {
             return;
         }
         // A program polling without waiting: give the core back, but wake at once for input.
-        // While a button is held the program repeats an action every pass; keep those quick.
-        // An editor's loop with no button held has nothing to do until the next event or look
-        // at the picture: a pointer moving on would otherwise wake it every millisecond.
-        const bool deep = buttons == 0 && (quiet >= deep_idle_polls || kind == Sync::MousePoll);
+        // While a button is held the program repeats an action every pass; keep those quick,
+        // unless the last pass drew nothing (painting the same cell again). An editor's loop
+        // with nothing to do waits for the next event or look at the picture: a pointer moving
+        // on would otherwise wake it every millisecond.
+        const bool repeating = buttons != 0 && !(kind == Sync::MousePoll && pass_drew_nothing());
+        const bool deep = !repeating && (quiet >= deep_idle_polls || kind == Sync::MousePoll);
         if (sleep_for_event(deep ? std::clamp(ms_until_look(), 1, longest_sleep_ms) : 1))
             quiet = 0;
         else
@@ -173,6 +176,7 @@ class SdlBackend final : public Backend {
             std::fprintf(stderr, "tegel: cannot open a window: %s\n", SDL_GetError());
             pc_exit(1);
         }
+        sdl_watch_display(window);
         SDL_ShowCursor(SDL_DISABLE); // the driver draws its own cursor
         SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
         SDL_StopTextInput();
@@ -230,6 +234,14 @@ class SdlBackend final : public Backend {
         const auto us =
             std::chrono::duration_cast<std::chrono::microseconds>(t - Clock::now()).count();
         return us <= 0 ? 0 : static_cast<int>((us + 999) / 1000);
+    }
+
+    // Whether the framebuffer is as at the last such question, which is then asked of it as it
+    // is now.
+    bool pass_drew_nothing() {
+        if (std::memcmp(at_last_pass.data(), pc_vram, SCREEN_BYTES) == 0) return true;
+        std::memcpy(at_last_pass.data(), pc_vram, SCREEN_BYTES);
+        return false;
     }
 
     // Waits up to ms for an event and handles all that came. True when there was any.
@@ -434,6 +446,7 @@ class SdlBackend final : public Backend {
     std::string message; // the line the title shows now
 
     uint16_t buttons = 0;
+    std::vector<uint8_t> at_last_pass = std::vector<uint8_t>(SCREEN_BYTES);
     bool swallowed[SDL_NUM_SCANCODES] = {}; // platform keys whose release the program must not see
     Speaker speaker;
 };

@@ -3,7 +3,8 @@
 # the window title one after the other (a recovery file is there, a data file is missing), no
 # lines of the sound libraries on standard error without sound (at most one line of our own),
 # Ctrl+S in KAVEL (F1's question the first time, then straight to that name), and the mouse
-# wheel in DORNE scrolling the board and the picker as the headless script's wheel does.
+# wheel in DORNE scrolling the board and the picker as the headless script's wheel does, and the
+# display going away (the unsaved work kept, the program ended).
 #   desktop_test.sh KAVEL DORNE MKDATA
 set -uo pipefail
 . "$(dirname "$0")/../support/xvfb.sh"
@@ -144,4 +145,20 @@ END
   fail "the headless run failed"
 differ=$(compare -metric AE "$dir/tegel-000.png" "$work/h/want.png" null: 2>&1)
 [ "$differ" = 0 ] || fail "the wheel scrolled otherwise than the script's wheel: $differ pixels differ"
+
+# ---- The display goes away: the unsaved work is kept and the program ends -------------------
+mkdir -p "$work/g"
+"$mkdata" "$work/g" >/dev/null || fail "mkdata"
+start g "$kavel"
+sleep 0.5
+click 30 30
+click 216 46
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
+wait_ended "$prog_pid" "KAVEL without its display" 10
+prog_pid=""
+[ "$status" -eq 1 ] || fail "without its display KAVEL ended with status $status, not 1"
+grep -q "kavel: unsaved work kept in kavel-recovery.pat" "$dir/.err" || fail "the work was not kept"
+[ "$(stat -c %s "$dir/kavel-recovery.pat")" = 65286 ] || fail "no kavel-recovery.pat"
 echo "desktop: all checks passed"
