@@ -21,8 +21,9 @@ void add_tiles(const Session& s) {
 // Start-up with the tile file loaded and a one-tile brush of tile 3; the picker arrows then
 // draw the picker anew, without the selection frame, as a redraw does.
 std::string start() {
-    return move(IDLE) + "passes 1\n" + fkey("F3", {"T255"}) + select_brush(L16, 3, 0, 4, 1) +
-           hold(PICK_RIGHT, 1) + hold(PICK_LEFT, 1) + move(IDLE) + "passes 1\n";
+    return move(IDLE) + "passes 1\n" + dialog("F3", {"T255"}) + passes() +
+           select_brush(L16, 3, 0, 4, 1) + click(PICK_RIGHT, "left", 1) +
+           click(PICK_LEFT, "left", 1) + move(IDLE) + "passes 1\n";
 }
 
 // A stroke: pressed on board cell (c0, r), dragged to (c1, r), let go.
@@ -33,7 +34,7 @@ std::string stroke(int c0, int c1, int r, const std::string& btn = "left") {
 }
 
 std::string save(const std::string& name) {
-    return fkey("F1", {name});
+    return dialog("F1", {name}) + passes();
 }
 
 std::vector<uint16_t> empty_map() {
@@ -90,10 +91,11 @@ TEST(DorneUndo, ErasingStrokeAndEveryCommandUndone) {
         Bytes map_undone;    // F1 after undoing it
     } cases[] = {
         {"erasing stroke", "", erased_map, painted_map},
-        {"F2 load", fkey("F2", {"M.MAP"}), map_file(3, 2, {1, 0, 2, 0, 0, 300}), erased_map},
-        {"F5 new", fkey("F5", {"20", "10"}), map_file(20, 10, std::vector<uint16_t>(200, 0)),
+        {"F2 load", dialog("F2", {"M.MAP"}) + passes(), map_file(3, 2, {1, 0, 2, 0, 0, 300}),
          erased_map},
-        {"F6 resize", fkey("F6", {"120", "50"}), map_file(120, 50, grown), erased_map},
+        {"F5 new", dialog("F5", {"20", "10"}) + passes(),
+         map_file(20, 10, std::vector<uint16_t>(200, 0)), erased_map},
+        {"F6 resize", dialog("F6", {"120", "50"}) + passes(), map_file(120, 50, grown), erased_map},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,24 +139,24 @@ TEST(DorneUndo, BoardAfterUndoAndRedoIsTheBoardTheCommandsLeft) {
     s.write("M.MAP", map_file(3, 2, {1, 0, 2, 0, 0, 300}));
     const std::string steps[] = {
         stroke(2, 5, 3),
-        fkey("F6", {"5", "300"}),
+        (dialog("F6", {"5", "300"}) + passes()),
         stroke(3, 8, 2),
         stroke(4, 9, 5, "right"),
-        fkey("F3", {"T8"}),
+        (dialog("F3", {"T8"}) + passes()),
         stroke_on(L8, 3, 12, 6),
         stroke_on(L8, 20, 24, 1, "right"),
-        fkey("F3", {"T255"}),
+        (dialog("F3", {"T255"}) + passes()),
         stroke(11, 12, 0),
-        fkey("F5", {"100", "100"}),
-        hold(MAP_DOWN, 30) + move(IDLE) + "passes 1\n",
+        (dialog("F5", {"100", "100"}) + passes()),
+        click(MAP_DOWN, "left", 30) + move(IDLE) + "passes 1\n",
         stroke(1, 4, 1),
-        fkey("F5", {"10", "10"}),
+        (dialog("F5", {"10", "10"}) + passes()),
         stroke(0, 3, 2),
-        fkey("F2", {"M.MAP"}),
+        (dialog("F2", {"M.MAP"}) + passes()),
         stroke(0, 12, 0),
         "wheel 0 -40\npasses 1\n",
         stroke(0, 12, 0),
-        fkey("F6", {"3", "2"}),
+        (dialog("F6", {"3", "2"}) + passes()),
         stroke(0, 12, 1),
     };
     std::string plain = start(), with_keys = start();
@@ -181,13 +183,15 @@ TEST(DorneWheel, NotchesStepAsTheArrowButtons) {
         const char* what;
         std::string buttons, wheel;
     } cases[] = {
-        {"board down and right", hold(MAP_DOWN, 3) + hold(MAP_RIGHT, 2), "wheel 2 3\npasses 1\n"},
+        {"board down and right", click(MAP_DOWN, "left", 3) + click(MAP_RIGHT, "left", 2),
+         "wheel 2 3\npasses 1\n"},
         {"board back up, not past the top",
-         hold(MAP_DOWN, 3) + hold(MAP_RIGHT, 2) + hold(MAP_UP, 5) + hold(MAP_LEFT, 1),
+         click(MAP_DOWN, "left", 3) + click(MAP_RIGHT, "left", 2) + click(MAP_UP, "left", 5) +
+             click(MAP_LEFT, "left", 1),
          "wheel 2 3\npasses 1\nwheel -1 -10\npasses 1\n"},
-        {"picker down and right", hold(PICK_DOWN, 1) + hold(PICK_RIGHT, 1),
+        {"picker down and right", click(PICK_DOWN, "left", 1) + click(PICK_RIGHT, "left", 1),
          move(L16.picker(2, 2)) + "wheel 1 1\npasses 1\n"},
-        {"picker back, not before its first tile", hold(PICK_DOWN, 1),
+        {"picker back, not before its first tile", click(PICK_DOWN, "left", 1),
          move(L16.picker(2, 2)) + "wheel -3 1\npasses 1\nwheel 0 2\npasses 1\nwheel 0 -2\n"
                                   "passes 1\n"},
     };
@@ -211,10 +215,10 @@ TEST(DorneKeep, CtrlSSavesUnderTheLastName) {
     add_tiles(s);
     s.write("M.MAP", map_file(3, 2, {1, 0, 2, 0, 0, 300}));
     const std::string CTRL_S = "key CTRL+S\npasses 1\n";
-    const RunResult r =
-        run_dorne(s, start() + stroke(2, 5, 3) + CTRL_S + "type P.MAP\nkey ENTER\n" + "passes 1\n" +
-                         stroke(2, 3, 4) + dump("painted") + CTRL_S + dump("quick") +
-                         fkey("F2", {"M.MAP"}) + paint(L16, 0, 0, "right") + CTRL_S + END);
+    const RunResult r = run_dorne(
+        s, start() + stroke(2, 5, 3) + CTRL_S + "type P.MAP\nkey ENTER\n" + "passes 1\n" +
+               stroke(2, 3, 4) + dump("painted") + CTRL_S + dump("quick") +
+               (dialog("F2", {"M.MAP"}) + passes()) + paint(L16, 0, 0, "right") + CTRL_S + END);
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<uint16_t> painted = empty_map();
     for (int c = 2; c <= 5; c++) painted[3 * 100 + c] = 4;
@@ -234,9 +238,9 @@ TEST(DorneUndo, TileFileAndPaletteUndone) {
     add_tiles(s);
     s.write("OTHER.PLT", other_palette());
     const RunResult r = run_dorne(
-        s, start() + dump("t255.dump") + fkey("F3", {"T8"}) + dump("t8.dump") + "palette pal0\n" +
-               fkey("F4", {"OTHER.PLT"}) + "palette pal1\n" + UNDO + "palette pal2\n" + UNDO +
-               dump("back.dump") + REDO + dump("t8again.dump") + END);
+        s, start() + dump("t255.dump") + dialog("F3", {"T8"}) + passes() + dump("t8.dump") +
+               "palette pal0\n" + dialog("F4", {"OTHER.PLT"}) + passes() + "palette pal1\n" + UNDO +
+               "palette pal2\n" + UNDO + dump("back.dump") + REDO + dump("t8again.dump") + END);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(s.read("pal1"), as_dac(other_palette()));
     EXPECT_EQ(s.read("pal2"), s.read("pal0"));
@@ -282,7 +286,7 @@ TEST(DorneUndo, NewStepDropsRedoAndUndoKeysChangeNothingElse) {
     add_tiles(s);
     // The described run, and the same run with undo and redo where there is nothing to undo or
     // redo, and other Ctrl keys: the same screens.
-    const std::string steps[] = {start(), stroke(2, 5, 3), fkey("F5", {"30", "30"}),
+    const std::string steps[] = {start(), stroke(2, 5, 3), dialog("F5", {"30", "30"}) + passes(),
                                  stroke(1, 1, 1)};
     const std::string idle = move(IDLE) + "passes 1\n";
     std::string plain = idle, with_keys = idle + UNDO + REDO;
@@ -323,7 +327,9 @@ TEST(DorneKeep, RecoveryFileOnlyWithUnsavedChanges) {
          start() + stroke(2, 5, 3) + save("s.map") + stroke(2, 5, 3, "right") + UNDO, false},
         {"the save failed", start() + stroke(2, 5, 3) + save("nodir/s.map"), true},
         {"loaded",
-         start() + save("s.map") + stroke(2, 5, 3) + save("t.map") + fkey("F2", {"s.map"}), false},
+         start() + save("s.map") + stroke(2, 5, 3) + save("t.map") + dialog("F2", {"s.map"}) +
+             passes(),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -340,8 +346,8 @@ TEST(DorneKeep, RecoveryFileOnlyWithUnsavedChanges) {
         if (c.kept) {
             // What F1 would have written.
             EXPECT_EQ(s.read("dorne-recovery.map"), map_file(100, 100, painted));
-            const RunResult next = run_dorne(s, move(IDLE) + fkey("F2", {"DORNE-RECOVERY.MAP"}) +
-                                                    save("back.map") + END);
+            const RunResult next = run_dorne(s, move(IDLE) + dialog("F2", {"DORNE-RECOVERY.MAP"}) +
+                                                    passes() + save("back.map") + END);
             EXPECT_NE(next.err.find("dorne: dorne-recovery.map holds unsaved work kept from an "
                                     "earlier run (F2 loads it)"),
                       std::string::npos)
@@ -378,17 +384,21 @@ TEST(DorneKeep, EarlierRecoveryFileIsNeverReplaced) {
         Bytes file;       // the earlier run's file
     } cases[] = {
         {"not loaded", "", "dorne-recovery2.map", earlier},
-        {"loaded by F2", fkey("F2", {"DORNE-RECOVERY.MAP"}), "dorne-recovery.map", earlier},
-        {"read as tiles by F3", fkey("F3", {"DORNE-RECOVERY.MAP"}) + fkey("F3", {"T255"}),
+        {"loaded by F2", (dialog("F2", {"DORNE-RECOVERY.MAP"}) + passes()), "dorne-recovery.map",
+         earlier},
+        {"read as tiles by F3",
+         (dialog("F3", {"DORNE-RECOVERY.MAP"}) + passes()) + (dialog("F3", {"T255"}) + passes()),
          "dorne-recovery2.map", earlier},
         {"read as a palette by F4, then a new map",
-         fkey("F4", {"DORNE-RECOVERY.MAP"}) + fkey("F5", {"100", "100"}), "dorne-recovery2.map",
-         earlier},
+         (dialog("F4", {"DORNE-RECOVERY.MAP"}) + passes()) +
+             (dialog("F5", {"100", "100"}) + passes()),
+         "dorne-recovery2.map", earlier},
         {"loaded by F2, then a new map: the work comes from no file",
-         fkey("F2", {"DORNE-RECOVERY.MAP"}) + fkey("F5", {"100", "100"}), "dorne-recovery2.map",
-         earlier},
+         (dialog("F2", {"DORNE-RECOVERY.MAP"}) + passes()) +
+             (dialog("F5", {"100", "100"}) + passes()),
+         "dorne-recovery2.map", earlier},
         {"a load that refuses it",
-         fkey("F2", {"DORNE-RECOVERY.MAP"}),
+         (dialog("F2", {"DORNE-RECOVERY.MAP"}) + passes()),
          "dorne-recovery2.map",
          {1, 2, 3}},
     };

@@ -18,24 +18,15 @@ require_tools Xvfb xdotool compare
 make_work
 
 dir=""
-fail() {
-  echo "FAIL: $*" >&2
-  for f in "$dir/.out" "$dir/.err"; do
-    [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; cat "$f" >&2; }
-  done
-  exit 1
-}
-xdo() { timeout 10 xdotool "$@" || fail "xdotool $*"; }
-
-start_xvfb "$work" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+start_display
 
 # start NAME PROGRAM: runs the program in the folder prepared as work/NAME.
 start() {
   dir="$work/$1"
+  fail_logs=("$dir/.out" "$dir/.err")
   (cd "$dir" && exec env -u TEGEL_PLATFORM TEGEL_SCALE=2 "$2" >"$dir/.out" 2>"$dir/.err") &
   prog_pid=$!
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^[A-Z]* - ' 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window"
+  find_window
 }
 
 # title_shows PATTERN [SECONDS]: waits (at most SECONDS, 3 by default) for the title to match.

@@ -4,6 +4,8 @@
 #include "tools/tegel/png.h"
 #include "tools/tegel/sheet.h"
 
+#include "formats/bytes.h"
+
 #include <iostream>
 #include <set>
 
@@ -116,7 +118,8 @@ std::string describe(const std::string& name, std::vector<Refusal>& problems) {
     if (bytes.size() == 768) return describe_palette(bytes, "plt", name);
     // No signature: a map when its size fits the header exactly, else a tile file.
     if (bytes.size() >= 4) {
-        const uint64_t w = bytes[0] | bytes[1] << 8, h = bytes[2] | bytes[3] << 8;
+        const uint64_t w = formats::get_word(bytes.data(), bytes.size(), 0),
+                       h = formats::get_word(bytes.data(), bytes.size(), 2);
         if (bytes.size() == 4 + 2 * w * h) return describe_map(bytes, name);
     }
     return describe_tiles(bytes, name);
