@@ -510,4 +510,21 @@ TEST(KavelKeep, SignalDuringTheLoopKeepsTheWork) {
     }
 }
 
+// Paint never stored: a signal keeps it as B and F1 would have saved it.
+TEST(KavelKeep, SignalKeepsUnstoredPaintAsBAndF1WouldSave) {
+    Session ref;
+    add_files(ref);
+    ASSERT_EQ(run_kavel(ref, stroke(20, 25, 5) + store() + saved("want.pat") + "key ESC\n").status,
+              0);
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        Session s;
+        add_files(s);
+        const RunResult r = s.run_signalled(
+            kavel_path, stroke(20, 25, 5) + "dump ready\npasses 1000000000\n", "ready", sig);
+        EXPECT_EQ(r.status, 128 + sig) << r.err;
+        EXPECT_EQ(s.read("kavel-recovery.pat"), ref.read("want.pat"));
+    }
+}
+
 } // namespace
