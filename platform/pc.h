@@ -145,8 +145,6 @@ bool dos_save_all(const std::vector<DosFile>& files, std::string& failed);
 // rejects the file's contents calls this first, and the line becomes "could not load NAME: why".
 void dos_refuse_loaded(const char* why);
 
-// Whether a load of this run (not refused) took the file name leads to.
-bool dos_was_loaded(const char* name);
 // The file a load of name would open, as a path that is the same for every spelling of it; ""
 // when there is none.
 std::string dos_file_key(const char* name);
