@@ -3,14 +3,16 @@
 # default data, lets it settle, then reads its CPU time from /proc over a measured stretch and
 # prints the share of one core. Idle (the window probe by default, which polls without waiting):
 # goal under 2%. With --move the pointer moves on all the while, about 100 times a second over
-# the middle of the screen (KAVEL's canvas, DORNE's board): goal 5%.
-#   bench/idle_cpu.sh [--move] [PROGRAM] [SECONDS]
+# the middle of the screen (KAVEL's canvas, DORNE's board): goal 5%. With --drag it moves so
+# with the left button held (painting KAVEL's canvas, DORNE's board): goal 5% too.
+#   bench/idle_cpu.sh [--move | --drag] [PROGRAM] [SECONDS]
 set -euo pipefail
 . "$(dirname "$0")/../tests/support/xvfb.sh"
 here=$(cd "$(dirname "$0")/.." && pwd)
-moving=0
-if [ "${1:-}" = --move ]; then
+moving=0 dragging=0
+if [ "${1:-}" = --move ] || [ "${1:-}" = --drag ]; then
   moving=1
+  [ "$1" = --drag ] && dragging=1
   shift
 fi
 program=${1:-$here/build/bench/tests/window/window_probe}
@@ -51,7 +53,8 @@ if [ $moving = 1 ]; then
   for ((i = 0; i < 40; i++)); do steps+=("180 $((20 + 4 * i))"); done
   for ((i = 0; i < 40; i++)); do steps+=("$((180 - 4 * i)) 180"); done
   for ((i = 0; i < 40; i++)); do steps+=("20 $((180 - 4 * i))"); done
-  chain=()
+  chain=(mousemove --window "$wid" 41 41)
+  [ $dragging = 1 ] && chain+=(mousedown 1)
   for ((k = 0; k < (seconds + 3) * 100; k++)); do
     read -r sx sy <<<"${steps[k % ${#steps[@]}]}"
     chain+=(mousemove --window "$wid" $((2 * sx + 1)) $((2 * sy + 1)) sleep 0.01)
@@ -72,6 +75,7 @@ kill -0 "$prog_pid" 2>/dev/null || { echo "the program ended early" >&2; cat "$w
 if [ $moving = 1 ]; then
   kill -0 "$mover_pid" 2>/dev/null || { echo "the pointer stopped moving early" >&2; exit 1; }
   what="CPU with the pointer moving" goal="5%"
+  [ $dragging = 1 ] && what="CPU with the pointer dragged, the left button held"
 else
   what="idle CPU" goal="under 2%"
 fi

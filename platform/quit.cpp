@@ -9,6 +9,7 @@
 #include <string>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +60,18 @@ void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), 
     }
     ending = true;
     pc_exit(0);
+}
+
+void host_display_gone() {
+    std::fputs("tegel: the display is gone\n", stderr);
+    if (!ending && keeper_keep && keeper_unsaved && keeper_unsaved()) {
+        ending = true;
+        keeper_keep();
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // The usual exit would close the window on a connection that is gone, and wait forever.
+    _exit(1);
 }
 
 std::string close_question(const char* place) {

@@ -29,6 +29,7 @@ constexpr CommandShape commands[] = {
     {"up", ScriptCommand::Up, 1},           {"passes", ScriptCommand::Passes, 1},
     {"wait", ScriptCommand::Wait, 1},       {"dump", ScriptCommand::Dump, 1},
     {"shot", ScriptCommand::Shot, 1},       {"palette", ScriptCommand::Palette, 1},
+    {"wheel", ScriptCommand::Wheel, 2},
 };
 
 } // namespace
@@ -64,6 +65,10 @@ bool parse_script(const std::string& source, std::vector<ScriptCommand>& out, st
         case ScriptCommand::Move:
             if (!parse_int(w[1], c.a) || !parse_int(w[2], c.b))
                 return fail("move needs two numbers");
+            break;
+        case ScriptCommand::Wheel:
+            if (!parse_int(w[1], c.a) || !parse_int(w[2], c.b))
+                return fail("wheel needs two numbers");
             break;
         case ScriptCommand::Press:
         case ScriptCommand::Release:

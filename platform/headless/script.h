@@ -8,10 +8,24 @@
 #include <vector>
 
 struct ScriptCommand {
-    enum Kind { Move, Press, Release, Key, Type, Down, Up, Passes, Wait, Dump, Shot, Palette };
+    enum Kind {
+        Move,
+        Press,
+        Release,
+        Key,
+        Type,
+        Down,
+        Up,
+        Passes,
+        Wait,
+        Dump,
+        Shot,
+        Palette,
+        Wheel
+    };
     Kind kind = Move;
     int line = 0;
-    int64_t a = 0, b = 0;    // move X Y; passes N; wait MS; button bits of press and release
+    int64_t a = 0, b = 0;    // move X Y; wheel DX DY; passes N; wait MS; button bits of press
     std::string text;        // file name of dump, shot, palette; the text of type
     std::vector<PcKey> keys; // key, down, up: one key; type: one a character
 };

@@ -6,6 +6,7 @@
 #include "platform/look_pace.h"
 #include "platform/pc.h"
 #include "platform/present.h"
+#include "platform/shown_lines.h"
 #include "platform/view/geometry.h"
 #include "platform/view/keys.h"
 #include "platform/web/web_host.h"
@@ -95,8 +96,12 @@ class WebBackend final : public Backend {
         if (!closed) tegel_web_tone(hz);
     }
 
-    // What a file action did, in the line under the picture (a window's title elsewhere).
-    void report(const std::string& line) override { tegel_web_message(line.c_str()); }
+    // What a file action did, in the line under the picture (a window's title elsewhere); the
+    // lines of the start one after the other.
+    void report(const std::string& line) override {
+        lines.add(line, in_startup());
+        if (opened) line_due();
+    }
 
     void shutdown() override {
         if (closed) return;
@@ -115,9 +120,16 @@ class WebBackend final : public Backend {
         }
         opened = true;
         tegel_web_title(window_title().c_str());
+        line_due(); // the lines of the start show from now
         aspect = env_on("TEGEL_ASPECT");
         pace.next_look = emscripten_get_now();
         return true;
+    }
+
+    void line_due() {
+        std::string line;
+        if (lines.update(emscripten_get_now(), line) && !line.empty())
+            tegel_web_message(line.c_str());
     }
 
     static int ms_until(double t) {
@@ -135,6 +147,7 @@ class WebBackend final : public Backend {
 
     // Handles every waiting event. True when there was any.
     bool take() {
+        line_due();
         bool any = false;
         int32_t ev[4 * 64];
         for (;;) {
@@ -198,6 +211,9 @@ class WebBackend final : public Backend {
             break;
         case WEB_BLUR:
             release_all();
+            break;
+        case WEB_WHEEL:
+            mouse_host_wheel(e[1], e[2]);
             break;
         case WEB_QUIT: // as the window's close button: unsaved work is asked about first
             host_close_requested(ask_close, nullptr);
@@ -268,6 +284,7 @@ class WebBackend final : public Backend {
 
     double start;
     bool opened = false, closed = false;
+    ShownLines lines;
     bool aspect = false;
     ViewRect view = view_fit(SCREEN_W, SCREEN_H, false);
 

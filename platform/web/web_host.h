@@ -15,6 +15,7 @@ enum WebEvent {
     WEB_SIZE = 6,   // canvas width, height in pixels
     WEB_BLUR = 7,   // the page lost the focus: buttons and keys are up
     WEB_QUIT = 8,   // the page ends the program
+    WEB_WHEEL = 9,  // wheel notches: to the right, towards the user
 };
 
 // Connects the page's canvas and events. 0 when there is no page (e.g. under node).

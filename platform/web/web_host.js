@@ -120,6 +120,21 @@ mergeInto(LibraryManager.library, {
       H.push(3, bit(e.button), p[0], p[1]);
     });
     H.listen(canvas, 'contextmenu', function (e) { e.preventDefault(); });
+    // Wheel notches: a line is a third of a notch, a page one; pixels as a wheel of 100 a notch.
+    // Shift turns the wheel sideways, as on the desktop.
+    const turned = [0, 0];
+    H.listen(canvas, 'wheel', function (e) {
+      e.preventDefault();
+      const unit = e.deltaMode === 1 ? 1 / 3 : e.deltaMode === 2 ? 1 : 1 / 100;
+      let dx = e.deltaX * unit, dy = e.deltaY * unit;
+      if (e.shiftKey && dx === 0) { dx = dy; dy = 0; }
+      turned[0] += dx;
+      turned[1] += dy;
+      const nx = Math.trunc(turned[0]), ny = Math.trunc(turned[1]);
+      turned[0] -= nx;
+      turned[1] -= ny;
+      if (nx || ny) H.push(9, nx, ny, 0);
+    }, { passive: false });
     const key = function (type) {
       return function (e) {
         if (page.keysElsewhere && page.keysElsewhere(e)) return;

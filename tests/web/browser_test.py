@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-# The page in a real browser: Debian's chromium, headless, driven over the DevTools protocol
-# with real pointer and key events. KAVEL paints the road's motif into a tile and saves it; the
-# page is reloaded and the file is still there; DORNE loads it, paints a run and saves the map;
-# VELKOR walks over it. The same steps run headless natively in a second folder: the files the
-# page kept must equal those, and screenshots of the canvas must equal the headless shots pixel
-# for pixel.
+# The page in a real browser: Debian's chromium, headless, driven over the DevTools protocol with
+# real pointer and key events. KAVEL paints the road's motif into a tile and saves it; the page is
+# reloaded and the file is still there; DORNE loads it, paints a run and saves the map, and its
+# board and picker scroll by the wheel; VELKOR walks over it. The same steps run headless natively
+# in a second folder: the files the page kept must equal those, and screenshots of the canvas must
+# equal the headless shots pixel for pixel.
 #   browser_test.py SOURCE_DIR KAVEL DORNE VELKOR MKDATA
 import os
 import shutil
@@ -95,6 +95,24 @@ class Steps:
             time.sleep(seconds)
         else:
             self.script.append(f"passes {n}")
+
+    def wheel(self, dx, dy):
+        """dx notches to the right, dy towards the user; a page's notch is 100 pixels."""
+        if self.page:
+            self.page.wheel(*self.at, 100 * dx, 100 * dy)
+            time.sleep(0.3)
+        else:
+            self.script += [f"wheel {dx} {dy}", "passes 1"]
+
+    def dorne_wheel(self):
+        self.pt(100, 100)
+        self.pass_(0.2)
+        self.wheel(2, 3)
+        self.pt(280, 150)  # over the picker
+        self.pass_(0.2)
+        self.wheel(2, 0)
+        self.pt(240, 30)
+        self.pass_(0.3)
 
     def click(self, x, y, button="left"):
         self.pt(x, y)
@@ -233,6 +251,12 @@ class Page:
                   "button": button, "clickCount": 1 if kind != "mouseMoved" else 0}
         self.d.execute_cdp_cmd("Input.dispatchMouseEvent", params)
 
+    def wheel(self, x, y, dx, dy):
+        left, top, _, _ = self.canvas_rect()
+        self.d.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": "mouseWheel", "x": left + SCALE * x + SCALE // 2,
+            "y": top + SCALE * y + SCALE // 2, "deltaX": dx, "deltaY": dy})
+
     def key(self, name, kind=None):
         if name in KEYS:
             code, text, vk = KEYS[name]
@@ -341,6 +365,11 @@ def main():
         editor(kavel, Steps.kavel_paint, "kavel.png", "tree.pat")
         editor(dorne, Steps.dorne_paint, "dorne.png", "tree.map", load="tree.pat")
         s = Steps()
+        s.dialog("F3", "tree.pat")
+        s.dorne_wheel()
+        s.script += ["shot dorne-wheel.png", "key ESC"]
+        headless(dorne, s)
+        s = Steps()
         s.script += ["passes 3", "shot v0.png", "down RIGHT"]
         for n in range(1, 41):
             s.script += ["passes 1", f"shot v{n}.png"]
@@ -406,6 +435,12 @@ def main():
         page.start("dorne")
         Steps(page).dialog("F3", "tree.pat")
         paint_and_save("DORNE", Steps.dorne_paint, "tree.map", (240, 30), "dorne.png")
+        page.finish("dorne")
+        # The mouse wheel scrolls the board and the picker as the script's wheel does.
+        page.start("dorne")
+        Steps(page).dialog("F3", "tree.pat")
+        Steps(page).dorne_wheel()
+        same_picture("dorne-wheel.png", "DORNE after the wheel")
         page.finish("dorne")
 
         # VELKOR: the run at XPOS 0, then under the walking hero after cursor right was held.
