@@ -10,6 +10,7 @@ Module['preRun'].push(function () {
   addRunDependency('tegel-folder');
   FS.syncfs(true, function (err) {
     if (err) Module['printErr']('tegel: cannot read the folder kept in the browser: ' + err);
+    else openUpOldSaves(dir);
     removeRunDependency('tegel-folder');
   });
   const rename = FS.rename;
@@ -28,6 +29,16 @@ Module['preRun'].push(function () {
     if (path.indexOf(dir + '/') === 0) Module['tegelStore']();
   };
 });
+
+// Earlier builds saved new files with no permissions at all (emscripten's umask); they are the
+// user's files, so they get the ordinary ones back.
+function openUpOldSaves(dir) {
+  FS.readdir(dir).forEach(function (name) {
+    const path = dir + '/' + name;
+    const mode = FS.stat(path).mode;
+    if (FS.isFile(mode) && (mode & 0o777) === 0) FS.chmod(path, 0o644);
+  });
+}
 
 // A main that waited returns into ASYNCIFY's last resume, where this emscripten drops its
 // value; end the program with it as a return from main would.
