@@ -114,12 +114,13 @@ void recovery_setup(const char* program, std::vector<KeptFile> (*work)(), const 
     recovery_loaded();
     const std::vector<std::string> earlier =
         main_name.find('.') == std::string::npos ? std::vector<std::string>{} : earlier_files();
+    // Told as a file action is, so that the window's title (the page's line under the picture)
+    // says it too.
     if (earlier.size() == 1)
-        std::fprintf(stderr, "%s: %s holds unsaved work kept from an earlier run (%s)\n",
-                     program_name.c_str(), earlier.front().c_str(), hint);
+        pc_report(earlier.front() + " holds unsaved work kept from an earlier run (" + hint + ")");
     else if (earlier.size() > 1)
-        std::fprintf(stderr, "%s: %s hold unsaved work kept from earlier runs (%s)\n",
-                     program_name.c_str(), joined(earlier, ", ").c_str(), hint);
+        pc_report(joined(earlier, ", ") + " hold unsaved work kept from earlier runs (" + hint +
+                  ")");
     pc_set_keeper(recovery_unsaved, keep_now, main_name.c_str());
 }
 

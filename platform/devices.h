@@ -42,8 +42,7 @@ void platform_sync(Sync kind);
 
 // ---- Reports -------------------------------------------------------------------------------
 
-// Writes "kavel: LINE" to standard error and hands LINE to the backend.
-void pc_report(const std::string& line);
+// pc_report (pc.h) writes "kavel: LINE" to standard error and hands LINE to the backend.
 // "KAVEL - build/demo": the program and the folder it works in (its last two parts).
 std::string window_title();
 // The current folder in full, for messages.
@@ -132,6 +131,11 @@ enum class CloseAnswer { Keep, Discard, Back };
 void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), void* context);
 // The question's text, the same for every backend.
 std::string close_question(const char* place);
+// For a host that can be torn down between two platform calls without asking (a web page being
+// left): whether there is unsaved work, and keeping it in the recovery files now, as a signal
+// would; the program runs on. False when there is none or it could not be kept.
+bool host_unsaved_work();
+bool host_keep_work();
 
 // ---- Picture -------------------------------------------------------------------------------
 

@@ -92,6 +92,10 @@ void pc_set_keeper(bool (*unsaved)(), bool (*keep)(), const char* place);
 // first.
 void pc_set_program_name(const char* name);
 
+// A line about the program's files, told as a file action is: "kavel: LINE" on standard error,
+// and the window's title for a few seconds (the line under the picture in the page).
+void pc_report(const std::string& line);
+
 // ---- DOS files -----------------------------------------------------------------------------
 
 // Every open and save follows one rule for names (platform/dosfs.h): an ordinary file that

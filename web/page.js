@@ -197,6 +197,7 @@ async function start(name) {
   const finish = (how) => {
     if (ended) return;
     ended = true;
+    running.ended = true;
     window.removeEventListener('error', fault);
     window.removeEventListener('unhandledrejection', fault);
     const mod = running.module;
@@ -270,8 +271,62 @@ function toggleFullscreen() {
   canvas.focus();
 }
 
+// ---- Leaving the page -------------------------------------------------------------------------
+// With unsaved work the browser asks before the page is left. When it goes anyway, or is only
+// hidden (after which a browser may end it without a word), the work goes into the recovery
+// files at once, as on a signal, and the folder is stored.
+function runningModule() {
+  return running && running.ready && !running.ended ? running.module : null;
+}
+
+function unsavedWork() {
+  const mod = runningModule();
+  return !!mod && mod._tegel_web_unsaved() === 1;
+}
+
+function keepWork() {
+  if (!unsavedWork()) return;
+  const mod = runningModule();
+  mod.tegelHurry = true;
+  try {
+    mod._tegel_web_keep_work();
+  } finally {
+    mod.tegelHurry = false;
+  }
+  mod.tegelStoreNow();
+}
+
+window.addEventListener('beforeunload', (e) => {
+  if (!unsavedWork()) return;
+  e.preventDefault();
+  e.returnValue = '';
+});
+window.addEventListener('pagehide', keepWork);
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') keepWork();
+});
+
+// ---- Layout ----------------------------------------------------------------------------------
+// The largest whole scale (in device pixels) at which the picture and its message line fit
+// beside the side column, or, in a window too narrow for that, above it with room left for a
+// few names of the file list.
+const SIDE = 240, GAP = 16, PAD = 16, LIST_ROOM = 220;
+function layout() {
+  const ratio = window.devicePixelRatio || 1;
+  const width = document.documentElement.clientWidth - 2 * PAD;
+  const height = document.documentElement.clientHeight - 2 * 8 - $('message').offsetHeight - 4;
+  const fit = (w, h) => Math.floor(Math.min(w * ratio / 320, h * ratio / 200));
+  const beside = fit(width - GAP - SIDE, height);
+  const under = fit(width, height - GAP - LIST_ROOM);
+  document.querySelector('main').classList.toggle('under', under > beside);
+  const scale = Math.max(1, Math.max(beside, under));
+  document.documentElement.style.setProperty('--px', scale / ratio + 'px');
+}
+
 // ---- Start-up ------------------------------------------------------------------------------------
 async function main() {
+  layout();
+  window.addEventListener('resize', layout);
   for (const b of document.querySelectorAll('#choices button'))
     b.addEventListener('click', () => start(b.dataset.program));
   $('fullscreen').addEventListener('click', toggleFullscreen);

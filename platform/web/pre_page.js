@@ -26,7 +26,8 @@ Module['preRun'].push(function () {
     // unlink of the name would bring the old file back.
     if (replaced && replaced !== FS.lookupPath(to).node) FS.hashRemoveNode(replaced);
     const path = to[0] === '/' ? to : FS.cwd() + '/' + to; // the program saves by relative names
-    if (path.indexOf(dir + '/') === 0) Module['tegelStore']();
+    // In a hurry (the page is being left) the page stores the folder at once itself.
+    if (path.indexOf(dir + '/') === 0 && !Module['tegelHurry']) Module['tegelStore']();
   };
 });
 
@@ -74,3 +75,20 @@ Module['tegelStore'] = (function () {
     if (!running) run();
   };
 })();
+
+// Stores every file of the folder in one transaction, begun at once and committed: for a page
+// being left, where the later steps of an ordinary store would never run.
+Module['tegelStoreNow'] = function () {
+  const dir = '/tegel', db = IDBFS.dbs[dir];
+  if (!db) return;
+  const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+  const files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+  FS.readdir(dir).forEach(function (name) {
+    const path = dir + '/' + name;
+    if (name[0] === '.' || !FS.isFile(FS.stat(path).mode)) return;
+    IDBFS.loadLocalEntry(path, function (err, entry) {
+      if (!err) files.put(entry, path);
+    });
+  });
+  if (transaction.commit) transaction.commit();
+};

@@ -3,6 +3,7 @@
 // when events arrive and the canvas is drawn. It looks at the picture at the SDL backend's pace.
 #include "platform/web/web_backend.h"
 
+#include "platform/devices.h"
 #include "platform/look_pace.h"
 #include "platform/pc.h"
 #include "platform/present.h"
@@ -283,6 +284,17 @@ class WebBackend final : public Backend {
 };
 
 } // namespace
+
+// For the page, which may be left at any moment: while the program waits for its next turn,
+// whether it has unsaved work, and keeping that in the recovery files at once (the page keeps
+// a save's fsync from waiting meanwhile, and stores the folder right after).
+extern "C" EMSCRIPTEN_KEEPALIVE int tegel_web_unsaved() {
+    return host_unsaved_work() ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int tegel_web_keep_work() {
+    return host_keep_work() ? 1 : 0;
+}
 
 std::unique_ptr<Backend> make_web_backend() {
     return std::make_unique<WebBackend>();

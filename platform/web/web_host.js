@@ -36,6 +36,15 @@ mergeInto(LibraryManager.library, {
     osc: null,
     gain: null,
 
+    // Resumes the program; one that ends there (the stop button's exit) throws ExitStatus,
+    // which is its normal end (onExit has run), not an error of the page.
+    resume: function (wakeUp, value) {
+      try {
+        wakeUp(value);
+      } catch (e) {
+        if (!(e instanceof ExitStatus)) throw e;
+      }
+    },
     push: function (type, a, b, c) {
       TegelHost.events.push([type, a | 0, b | 0, c | 0]);
       if (TegelHost.wake) TegelHost.wake();
@@ -175,7 +184,7 @@ mergeInto(LibraryManager.library, {
         done = true;
         H.wake = null;
         if (timer !== null) clearTimeout(timer);
-        wakeUp();
+        H.resume(wakeUp);
       };
       if (H.events.length) {
         // Input is waiting: just let the browser breathe once.
@@ -259,11 +268,12 @@ mergeInto(LibraryManager.library, {
     if (typeof document !== 'undefined') document.title = UTF8ToString(text);
   },
 
+  tegel_web_ask__deps: ['$TegelHost'],
   tegel_web_ask: function (text) {
     return Asyncify.handleSleep(function (wakeUp) {
       const page = Module['tegelPage'];
       if (!page || !page.ask) wakeUp(0); // nobody to ask: the work is kept
-      else page.ask(UTF8ToString(text)).then(wakeUp);
+      else page.ask(UTF8ToString(text)).then(function (answer) { TegelHost.resume(wakeUp, answer); });
     });
   },
 

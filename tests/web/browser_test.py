@@ -14,6 +14,11 @@ import tempfile
 import time
 
 CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
+# Headless, and nothing of its own on the network; the sandbox needs a user other than root.
+CHROMIUM_FLAGS = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync"]
+if os.geteuid() == 0:
+    CHROMIUM_FLAGS.append("--no-sandbox")
 SCALE = 3  # the page's stage is 960 x 600 CSS pixels, shown at device scale 1
 
 
@@ -193,15 +198,15 @@ for n in range(1, 13):
 
 
 class Page:
-    def __init__(self, url, profile):
+    def __init__(self, url, profile, size=(1400, 1000)):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         o = webdriver.ChromeOptions()
         o.binary_location = CHROMIUM
-        for a in ["--headless=new", "--no-sandbox", "--window-size=1400,1000",
-                  "--force-device-scale-factor=1", "--user-data-dir=" + profile,
-                  "--force-color-profile=srgb", "--disable-gpu"]:
+        for a in CHROMIUM_FLAGS + [f"--window-size={size[0]},{size[1]}", "--user-data-dir=" + profile,
+                                   "--force-device-scale-factor=1", "--force-color-profile=srgb"]:
             o.add_argument(a)
+        o.set_capability("goog:loggingPrefs", {"browser": "ALL"})  # the console, for its checks
         self.d = webdriver.Chrome(service=Service(DRIVER), options=o)
         self.url = url
         global current_page
