@@ -46,13 +46,17 @@ function openUpOldSaves(dir) {
 Module['postRun'] = [].concat(Module['postRun'] || []);
 Module['postRun'].push(function () {
   if (typeof Asyncify === 'undefined' || !Asyncify.currData) return; // main has not waited
+  const ended = function (e) {
+    if (!(e instanceof ExitStatus)) throw e;
+  };
+  // An exit inside a resumed wait (the stop button) ends main's promise with ExitStatus.
   Asyncify.whenDone().then(function (status) {
     try {
       exit(status);
     } catch (e) {
-      if (!(e instanceof ExitStatus)) throw e;
+      ended(e);
     }
-  });
+  }, ended);
 });
 
 // Stores the folder; calls done(error) once this and every earlier change are stored. Requests
