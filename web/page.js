@@ -14,17 +14,17 @@ let audioContext = null;
 let messageTimer = null;
 
 // ---- Sound: browsers start audio only after a gesture of the user --------------------------
+// Made at the first one and suspended at once: the program's tones start and stop it.
 function unlockAudio() {
-  if (!audioContext) {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    try {
-      audioContext = new Context();
-    } catch (e) {
-      return;
-    }
+  if (audioContext) return;
+  const Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context) return;
+  try {
+    audioContext = new Context();
+    audioContext.suspend();
+  } catch (e) {
+    audioContext = null;
   }
-  if (audioContext.state === 'suspended') audioContext.resume();
 }
 window.addEventListener('pointerdown', unlockAudio, true);
 window.addEventListener('keydown', unlockAudio, true);
