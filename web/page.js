@@ -159,7 +159,26 @@ async function resetData() {
   refreshFiles();
 }
 
-// ---- Programs ------------------------------------------------------------------------------------
+// ---- Programs ----------------------------------------------------------------------------------
+// A program's loader, fetched when it is first chosen (its module follows from there).
+const loaders = {};
+function loadProgram(name) {
+  if (!loaders[name]) {
+    loaders[name] = new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = name + '.js';
+      script.onload = resolve;
+      script.onerror = () => {
+        delete loaders[name];
+        script.remove();
+        reject(new Error('could not fetch ' + script.src));
+      };
+      document.head.append(script);
+    });
+  }
+  return loaders[name];
+}
+
 function showChooser(endedText) {
   $('ended').hidden = !endedText;
   $('ended').textContent = endedText || '';
@@ -236,6 +255,7 @@ async function start(name) {
   window.addEventListener('error', fault);
   window.addEventListener('unhandledrejection', fault);
   try {
+    await loadProgram(name);
     await window['create' + NAMES[name]](mod);
   } catch (e) {
     if (!ended) finish('could not start: ' + e);
@@ -243,6 +263,7 @@ async function start(name) {
   }
   if (ended) return;
   running.ready = true;
+  keepForOffline();
   $('chooser').hidden = true;
   $('stop').disabled = false;
   refreshFiles();
@@ -306,6 +327,27 @@ document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'hidden') keepWork();
 });
 
+// ---- Offline -----------------------------------------------------------------------------------
+// The service worker keeps the page; every program and the default data too once a program has
+// started or the page has stood ready for a while (not sooner: the first visit fetches what it
+// uses first). When all are kept, body's data-offline says "kept".
+let keepAsked = false;
+function keepForOffline() {
+  if (keepAsked || !navigator.serviceWorker) return;
+  keepAsked = true;
+  navigator.serviceWorker.ready.then((registration) => registration.active.postMessage('keep-all'));
+}
+
+function workOffline() {
+  if (!navigator.serviceWorker) return; // not a secure context, or an old browser
+  navigator.serviceWorker.addEventListener('message', (e) => {
+    document.body.dataset.offline = e.data;
+  });
+  navigator.serviceWorker.register('sw.js')
+    .catch((e) => message('the page will not start without its server: ' + e.message));
+  setTimeout(keepForOffline, 10000);
+}
+
 // ---- Layout ----------------------------------------------------------------------------------
 // The largest whole scale (in device pixels) at which the picture and its message line fit
 // beside the side column, or, in a window too narrow for that, above it with room left for a
@@ -358,6 +400,7 @@ async function main() {
   refreshFiles();
   showChooser('');
   document.body.dataset.ready = '1';
+  workOffline();
 }
 
 main().catch((e) => message('the page could not start: ' + e));

@@ -108,6 +108,7 @@ mergeInto(LibraryManager.library, {
           ctx.fillRect(0, 0, canvas.width, canvas.height);
         }
         if (!H.image) return;
+        if (whole) performance.mark('tegel-picture'); // the first one: the benchmark's mark
         const off = H.offscreen.getContext('2d');
         ctx.imageSmoothingEnabled = false;
         areas.forEach(function (a) {

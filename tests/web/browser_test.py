@@ -260,8 +260,10 @@ class Page:
                 "clickCount": 0 if kind == "mouseMoved" else 1})
 
     def click_on(self, selector):
-        """A real click in the middle of the page's element."""
-        x, y = self.js(f"const r = document.querySelector('{selector}').getBoundingClientRect();"
+        """A real click in the middle of the page's element (scrolled into view first: the
+        file list scrolls)."""
+        x, y = self.js(f"const e = document.querySelector('{selector}');"
+                       "e.scrollIntoView({block: 'nearest'}); const r = e.getBoundingClientRect();"
                        "return [r.left + r.width / 2, r.top + r.height / 2];")
         self.press_at(x, y)
 

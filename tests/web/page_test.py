@@ -2,7 +2,8 @@
 # The page as a new user meets it, in Debian's chromium, headless, with real pointer and key
 # events: files saved under new names open again, download and survive a reload (also the stop
 # button's recovery files); work is kept when the page is left; the layout keeps the file list
-# in view at the largest whole scale; and the console stays clean throughout.
+# in view at the largest whole scale; the page installs and works with its server gone; and the
+# console stays clean throughout.
 #   page_test.py SOURCE_DIR
 import os
 import shutil
@@ -40,7 +41,6 @@ def download(page, name, folder):
     if os.path.exists(got):
         os.remove(got)
     page.wait(f"document.querySelector('a[data-file=\"{name}\"]')", f"{name} is not in the list", 5)
-    page.js(f"document.querySelector('a[data-file=\"{name}\"]').scrollIntoView({{block: 'center'}})")
     page.click_on(f'a[data-file="{name}"]')
     for _ in range(100):
         if os.path.exists(got) and os.path.getsize(got) > 0:
@@ -196,6 +196,35 @@ def main():
         expect_message(page, "dorne-recovery.map holds unsaved work kept from an earlier run",
                        "DORNE's start after the page was left")
         page.finish("dorne")
+        check_console(page, console)
+
+        # An app a browser can install, which starts, runs and saves with its server gone.
+        page.wait("document.body.dataset.offline === 'kept'",
+                  "the service worker did not keep the programs", 60)
+        errors = page.d.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+        if errors:
+            fail(f"the browser would not install the page: {errors}")
+        icons = page.d.execute_async_script(
+            "const done = arguments[0];"
+            "fetch('manifest.webmanifest').then(r => r.json()).then(m => Promise.all(m.icons.map("
+            "i => fetch(i.src).then(r => r.blob()).then(b => createImageBitmap(b))"
+            ".then(p => i.sizes + '=' + p.width + 'x' + p.height)))).then(done, e => done('' + e));")
+        if icons != ["192x192=192x192", "512x512=512x512"]:
+            fail(f"the manifest's icons are not of their sizes: {icons}")
+        server.terminate()
+        server.wait()
+        server = None
+        page.open()
+        page.start("kavel")
+        kavel_change(page)
+        Steps(page).dialog("F1", "AWAY.PAT")
+        expect_message(page, f"saved AWAY.PAT ({TILES} bytes)", "KAVEL's save with the server gone")
+        page.finish("kavel")
+        page.open()
+        page.start("kavel")
+        Steps(page).dialog("F2", "AWAY.PAT")
+        expect_message(page, "loaded AWAY.PAT", "KAVEL's load after a reload with the server gone")
+        page.finish("kavel")
         check_console(page, console)
         print(f"page test passed ({len(console)} console lines, none an error)")
     finally:
