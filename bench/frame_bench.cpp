@@ -1,6 +1,7 @@
 // One frame of the walk test (world view, hero, page copy, window refill) against a plain
 // memcpy of as many bytes, timed side by side in the same run. Goal: ratio within 3.
 #include "bench/side_by_side.h"
+#include "formats/bytes.h"
 #include "velkor/hero.h"
 #include "velkor/pages.h"
 #include "velkor/world.h"
@@ -15,10 +16,7 @@ namespace {
 
 std::vector<uint8_t> le_words(std::initializer_list<uint16_t> ws) {
     std::vector<uint8_t> b;
-    for (uint16_t w : ws) {
-        b.push_back(static_cast<uint8_t>(w));
-        b.push_back(static_cast<uint8_t>(w >> 8));
-    }
+    for (uint16_t w : ws) formats::put_word(b, w);
     return b;
 }
 
@@ -31,9 +29,7 @@ void make_world() {
 
     std::vector<uint8_t> map = le_words({820, 20});
     for (int i = 0; i < 820 * 20; i++) {
-        const uint16_t v = static_cast<uint16_t>(1 + i % 255);
-        map.push_back(static_cast<uint8_t>(v));
-        map.push_back(static_cast<uint8_t>(v >> 8));
+        formats::put_word(map, static_cast<uint16_t>(1 + i % 255));
     }
     velkor::load_map_bytes(map.data(), map.size());
 

@@ -13,9 +13,9 @@ if [ "${1:-}" = --move ]; then
   moving=1
   shift
 fi
-program=${1:-$here/build/release/tests/window/window_probe}
+program=${1:-$here/build/bench/tests/window/window_probe}
 seconds=${2:-10}
-mkdata=$here/build/release/tools/mkdata
+mkdata=$here/build/bench/tools/mkdata
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 2; }
 program=$(realpath "$program")
 for tool in Xvfb xdotool; do

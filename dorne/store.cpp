@@ -16,7 +16,7 @@ namespace dorne {
 
 namespace {
 
-constexpr std::size_t NAME_BYTES = 20, SIZE_BYTES = 4;
+constexpr std::size_t NAME_BYTES = 20;
 
 // One prompt and one name in a window of its own; true when the answer is not empty.
 bool ask_name(int16_t x1, int16_t x2, int16_t px, const char* prompt, char* name) {
@@ -29,21 +29,6 @@ bool ask_name(int16_t x1, int16_t x2, int16_t px, const char* prompt, char* name
 
 bool ask_file_name(const char* prompt, char* name) {
     return ask_name(30, 180, 40, prompt, name);
-}
-
-// "X SIZE =" and "Y SIZE =" in one window; true when both answers are given.
-bool ask_sizes(uint16_t& x, uint16_t& y) {
-    char sx[SIZE_BYTES] = {}, sy[SIZE_BYTES] = {};
-    open_window(30, 80, 180, 122);
-    eng_put(50, 91, "X SIZE =", 0);
-    eng_get(132, 91, sx, 0, SIZE_BYTES);
-    eng_put(50, 104, "Y SIZE =", 0);
-    eng_get(132, 104, sy, 0, SIZE_BYTES);
-    close_window();
-    if (sx[0] == 0 || sy[0] == 0) return false;
-    x = static_cast<uint16_t>(text_to_number(sx));
-    y = static_cast<uint16_t>(text_to_number(sy));
-    return true;
 }
 
 // Whether the file just read was taken; when not, its report says why instead of "loaded".

@@ -3,6 +3,7 @@
 // scrolled and pointed at. Input: two bytes giving the length of the tile file, then the tile
 // file, then the map file.
 #include "dorne/dorne.h"
+#include "formats/bytes.h"
 #include "formats/mapfile.h"
 #include "formats/tilefile.h"
 #include "fuzz/fuzz_file.h"
@@ -24,7 +25,7 @@ bool write_palette() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    const std::size_t first = std::min<std::size_t>(data[0] | data[1] << 8, size - 2);
+    const std::size_t first = std::min<std::size_t>(formats::get_word(data, size, 0), size - 2);
     fuzz_scratch_folder();
     if (!write_palette() || !write_fuzz_file("t", data + 2, first) ||
         !write_fuzz_file("m", data + 2 + first, size - 2 - first))

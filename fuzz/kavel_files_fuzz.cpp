@@ -2,6 +2,7 @@
 // the first, which rebuilds the store at its tile size, F3 appends the second at the block
 // position, and F10 shows the sheet from the store. Input: two bytes giving the length of the
 // first file, then the first file, then the second.
+#include "formats/bytes.h"
 #include "formats/tilefile.h"
 #include "fuzz/fuzz_file.h"
 #include "fuzz/headless_run.h"
@@ -12,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    const std::size_t first = std::min<std::size_t>(data[0] | data[1] << 8, size - 2);
+    const std::size_t first = std::min<std::size_t>(formats::get_word(data, size, 0), size - 2);
     fuzz_scratch_folder();
     if (!write_fuzz_file("a", data + 2, first) ||
         !write_fuzz_file("b", data + 2 + first, size - 2 - first))

@@ -1,5 +1,6 @@
 // The PCX encoder over any picture up to a little larger than the screen: what it writes
 // decodes back to the picture's top-left 320 x 200 part, with nothing written beside it.
+#include "formats/bytes.h"
 #include "formats/pcx.h"
 
 #include <algorithm>
@@ -10,8 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
-    const auto w = static_cast<uint16_t>(1 + (data[0] | data[1] << 8) % 400);
-    const auto h = static_cast<uint16_t>(1 + (data[2] | data[3] << 8) % 240);
+    const auto w = static_cast<uint16_t>(1 + formats::get_word(data, size, 0) % 400);
+    const auto h = static_cast<uint16_t>(1 + formats::get_word(data, size, 2) % 240);
     std::vector<uint8_t> pixels(std::size_t{w} * h), palette(768);
     for (std::size_t i = 0; i < pixels.size(); i++)
         pixels[i] = 4 + i < size ? data[4 + i] : static_cast<uint8_t>(i);

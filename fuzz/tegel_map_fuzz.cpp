@@ -1,7 +1,7 @@
 // The converter's Tiled map reader (TMX, TSX and Tiled JSON) over any bytes: a refusal or a
 // map whose cells fit the map file; never a crash, a hang or a read outside the input. The
 // input is the map, and also the tileset file and picture it may name.
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/tiled.h"
 
 #include <cstdlib>

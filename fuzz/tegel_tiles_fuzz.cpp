@@ -2,7 +2,8 @@
 // cutting give a refusal or tiles of the asked size holding only the picture's pixels. Input
 // that is no PNG is made into one (sizes and pixels from the bytes), so the cutter is reached
 // with every shape of picture.
-#include "tools/tegel/png.h"
+#include "tools/tegel/colours.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/sheet.h"
 
 #include <cstdlib>
@@ -41,7 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             for (int i = 0; i < 768; i++) p.bytes[i] = static_cast<uint8_t>(i * data[3]);
             palette = p;
         }
-        const tegel::Indexed ix = tegel::index_picture(pic, palette, data[2] & 4, "p");
+        tegel::ColourRule rule;
+        rule.palette = palette;
+        rule.nearest = (data[2] & 4) != 0;
+        rule.dither = (data[2] & 64) != 0;
+        rule.colours = data[2] & 128 ? 1u + data[3] : 256u;
+        const tegel::Indexed ix = tegel::colour_stage(pic, rule, "p");
         if (ix.indices.size() != std::size_t{pic.width} * pic.height) std::abort();
         const tegel::Cut cut{data[2] & 8 ? 1u : 0u, data[2] & 16 ? 2u : 0u};
         const tegel::Tiles t =

@@ -19,7 +19,6 @@ namespace kavel {
 namespace {
 
 constexpr std::size_t NAME_BYTES = 20; // 19 characters and the terminating 0
-constexpr std::size_t SIZE_BYTES = 4;  // 3 digits and the terminating 0
 
 // Asks for a file name in the dialog of the file commands. The pointer is hidden on return;
 // the caller shows it again.
@@ -156,18 +155,9 @@ void appe_font() {
 }
 
 void neww_font() {
-    char xs[SIZE_BYTES] = {};
-    char ys[SIZE_BYTES] = {};
     hidd_mouse();
-    open_window(30, 80, 180, 122);
-    eng_put(50, 91, "X SIZE =", 0);
-    eng_get(132, 91, xs, 0, SIZE_BYTES);
-    eng_put(50, 104, "Y SIZE =", 0);
-    eng_get(132, 104, ys, 0, SIZE_BYTES);
-    close_window();
-    if (xs[0] != 0 && ys[0] != 0) {
-        const auto w = static_cast<uint16_t>(text_to_number(xs));
-        const auto h = static_cast<uint16_t>(text_to_number(ys));
+    uint16_t w = 0, h = 0;
+    if (ask_sizes(w, h)) {
         // A size the editor cannot hold is refused with nothing changed.
         if (rebuild_store(w, h)) {
             image_count = image_num = 0;

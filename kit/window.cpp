@@ -109,3 +109,18 @@ void eng_get(int16_t x, int16_t y, char* str, uint8_t color, std::size_t size) {
         p = static_cast<int16_t>(p + 8);
     }
 }
+
+bool ask_sizes(uint16_t& x, uint16_t& y) {
+    constexpr std::size_t SIZE_BYTES = 4; // 3 digits and the terminating 0
+    char sx[SIZE_BYTES] = {}, sy[SIZE_BYTES] = {};
+    open_window(30, 80, 180, 122);
+    eng_put(50, 91, "X SIZE =", 0);
+    eng_get(132, 91, sx, 0, SIZE_BYTES);
+    eng_put(50, 104, "Y SIZE =", 0);
+    eng_get(132, 104, sy, 0, SIZE_BYTES);
+    close_window();
+    if (sx[0] == 0 || sy[0] == 0) return false;
+    x = static_cast<uint16_t>(text_to_number(sx));
+    y = static_cast<uint16_t>(text_to_number(sy));
+    return true;
+}

@@ -27,3 +27,7 @@ void drop_windows();
 // Reads one line into str (size bytes including the terminating 0), echoing it at (x, y).
 // Keys beyond the buffer are ignored, apart from Backspace and Enter.
 void eng_get(int16_t x, int16_t y, char* str, uint8_t color, std::size_t size);
+
+// The size dialog both editors ask: "X SIZE =" and "Y SIZE =" in one window, three digits each.
+// True, with the numbers in x and y, when both answers are given.
+bool ask_sizes(uint16_t& x, uint16_t& y);

@@ -35,9 +35,13 @@ struct Backend {
     // A line about a file action, already on standard error, for the viewer (the SDL backend
     // shows it in the window title for a few seconds).
     virtual void report(const std::string& line) { (void)line; }
+    // Whether standard output is a terminal, the text screen pc_clrscr clears. Defined once a
+    // build: isatty natively (terminal.cpp); in the browser build the page answers
+    // (web/terminal.cpp), since emscripten's isatty says yes for any stream.
+    virtual bool stdout_is_terminal();
 };
 
-// Every turn the program gives the host goes through here.
+// Every turn the program gives the host goes through here (host.cpp).
 void platform_sync(Sync kind);
 
 // ---- Reports -------------------------------------------------------------------------------
@@ -59,6 +63,8 @@ std::string report_take_pending();
 
 // The backend, created on first use by make_backend.
 Backend& backend();
+// Its shutdown, once, however the program ends (pc_exit, or at exit).
+void backend_shutdown();
 
 // Creates the backend of this executable. Each executable links exactly one definition:
 // backend_sdl (the programs: TEGEL_PLATFORM=headless selects the script backend, otherwise a

@@ -12,7 +12,6 @@
 namespace {
 
 std::string program = "TEGEL";
-bool starting = true;
 std::string pending;
 
 void emit(const std::string& line) {
@@ -25,17 +24,6 @@ void emit(const std::string& line) {
 
 void pc_set_program_name(const char* name) {
     if (name && *name) program = name;
-}
-
-void platform_sync(Sync kind) {
-    report_flush(); // the program took the file it opened: an input call follows its checks
-    if (kind != Sync::Install) starting = false;
-    backend().sync(kind);
-    host_after_sync();
-}
-
-bool in_startup() {
-    return starting;
 }
 
 std::string current_folder() {

@@ -1,40 +1,17 @@
-// Speaker, timer, console and program exit, and the choice of backend.
+// Speaker, timer, console and program exit.
 #include "platform/devices.h"
 #include "platform/pc.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/web_host.h"
-#endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
-std::unique_ptr<Backend> chosen;
-bool shut_down = false;
 void (*exit_hook)(int) = nullptr;
 
-void shutdown_backend() {
-    if (chosen && !shut_down) {
-        shut_down = true;
-        chosen->shutdown();
-    }
-}
-
 } // namespace
-
-Backend& backend() {
-    if (!chosen) {
-        chosen = make_backend();
-        std::atexit(shutdown_backend);
-    }
-    return *chosen;
-}
 
 void pc_sound(uint16_t hz) {
     if (hz <= 18) return; // the timer cannot divide that low; the speaker stays as it was
@@ -67,12 +44,7 @@ void pc_cputs(const char* text) {
 
 void pc_clrscr() {
     // The text screen is the terminal; clear it only when it is one.
-#ifdef __EMSCRIPTEN__
-    const bool terminal = tegel_web_stdout_is_terminal(); // its isatty says yes for any stream
-#else
-    const bool terminal = isatty(fileno(stdout));
-#endif
-    if (terminal) pc_cputs("\x1b[2J\x1b[H");
+    if (backend().stdout_is_terminal()) pc_cputs("\x1b[2J\x1b[H");
 }
 
 void pc_exit_hook(void (*hook)(int status)) {
@@ -84,6 +56,6 @@ void pc_exit(int status) {
     std::fflush(stdout);
     report_flush();                   // a load the program did not refuse
     if (exit_hook) exit_hook(status); // does not return
-    shutdown_backend();
+    backend_shutdown();
     std::exit(status);
 }

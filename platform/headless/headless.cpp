@@ -235,12 +235,10 @@ std::unique_ptr<Backend> make_headless_backend() {
 namespace {
 
 Headless& headless_instance() {
+    if (!instance) backend();
     if (!instance) {
-        setenv("TEGEL_PLATFORM", "headless", 1);
-        backend();
-    }
-    if (!instance) {
-        std::fputs("headless: another backend was chosen before\n", stderr);
+        std::fputs("headless: the backend chosen is not the script one (link backend_headless)\n",
+                   stderr);
         std::abort();
     }
     return *instance;

@@ -7,9 +7,9 @@
 #include "platform/pc.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_close.h"
-#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_present.h"
-#include "platform/sdl/sdl_view.h"
+#include "platform/view/geometry.h"
+#include "platform/view/keys.h"
 
 #include <SDL.h>
 
@@ -22,6 +22,22 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// The key mapping takes SDL's scan codes and modifier bits as they are: the first and last
+// code of every run of usb's values, and each modifier bit.
+static_assert(usb::A == +SDL_SCANCODE_A && usb::Z == +SDL_SCANCODE_Z &&
+              usb::NUM_1 == +SDL_SCANCODE_1 && usb::NUM_0 == +SDL_SCANCODE_0 &&
+              usb::RETURN == +SDL_SCANCODE_RETURN && usb::BACKSLASH == +SDL_SCANCODE_BACKSLASH &&
+              usb::SEMICOLON == +SDL_SCANCODE_SEMICOLON &&
+              usb::CAPSLOCK == +SDL_SCANCODE_CAPSLOCK && usb::F1 == +SDL_SCANCODE_F1 &&
+              usb::F12 == +SDL_SCANCODE_F12 && usb::SCROLLLOCK == +SDL_SCANCODE_SCROLLLOCK &&
+              usb::INSERT == +SDL_SCANCODE_INSERT && usb::KP_PERIOD == +SDL_SCANCODE_KP_PERIOD &&
+              usb::LCTRL == +SDL_SCANCODE_LCTRL && usb::RALT == +SDL_SCANCODE_RALT &&
+              usb::COUNT == +SDL_NUM_SCANCODES);
+static_assert(keymod::LSHIFT == +KMOD_LSHIFT && keymod::RSHIFT == +KMOD_RSHIFT &&
+              keymod::LCTRL == +KMOD_LCTRL && keymod::RCTRL == +KMOD_RCTRL &&
+              keymod::LALT == +KMOD_LALT && keymod::RALT == +KMOD_RALT &&
+              keymod::NUM == +KMOD_NUM && keymod::CAPS == +KMOD_CAPS);
 
 namespace {
 
@@ -362,7 +378,7 @@ class SdlBackend final : public Backend {
             return;
         }
         PcKey key;
-        const HostKey kind = pc_key_from_sdl(sc, static_cast<uint16_t>(k.keysym.mod), key);
+        const HostKey kind = pc_key_from_host(sc, static_cast<uint16_t>(k.keysym.mod), key);
         if (kind == HostKey::None) return;
         // Shift and the like have no BIOS code; only a program's own handler sees them.
         if (kind == HostKey::Modifier && !key_handler_installed()) return;
@@ -377,7 +393,7 @@ class SdlBackend final : public Backend {
             return;
         }
         PcKey key;
-        const HostKey kind = pc_key_from_sdl(sc, static_cast<uint16_t>(k.keysym.mod), key);
+        const HostKey kind = pc_key_from_host(sc, static_cast<uint16_t>(k.keysym.mod), key);
         if (kind == HostKey::None) return;
         if (kind == HostKey::Modifier && !key_handler_installed()) return;
         key_host_up(key);

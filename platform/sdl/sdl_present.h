@@ -7,7 +7,7 @@
 
 #include "platform/present.h"
 #include "platform/sdl/sdl_scaler.h"
-#include "platform/sdl/sdl_view.h"
+#include "platform/view/geometry.h"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
-// Draws the picture into its place in the window as sdl_view.h planned it: straight, with
+// Draws the picture into its place in the window as view/geometry.h planned it: straight, with
 // nearest scaling, when every pixel is a whole block of output pixels; else first nearest into a
 // texture of whole multiples, then one linear step to the final size (sharp, even pixels).
 #pragma once
 
-#include "platform/sdl/sdl_view.h"
+#include "platform/view/geometry.h"
 
 #include <SDL.h>
 

@@ -7,8 +7,8 @@
 #include "platform/look_pace.h"
 #include "platform/pc.h"
 #include "platform/present.h"
-#include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/sdl_view.h"
+#include "platform/view/geometry.h"
+#include "platform/view/keys.h"
 #include "platform/web/web_host.h"
 
 #include <emscripten.h>
@@ -234,22 +234,22 @@ class WebBackend final : public Backend {
         mouse_host_move(x, y);
     }
 
-    static bool valid(int sc) { return sc >= 0 && sc < SDL_NUM_SCANCODES; }
+    static bool valid(int sc) { return sc >= 0 && sc < usb::COUNT; }
 
     void key_down(int sc, uint16_t mod, bool repeat) {
         if (!valid(sc)) return;
-        const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
-        if (sc == SDL_SCANCODE_F12 || (enter && (mod & KMOD_ALT))) {
+        const bool enter = sc == usb::RETURN || sc == usb::KP_ENTER;
+        if (sc == usb::F12 || (enter && (mod & keymod::ALT))) {
             swallowed[sc] = true;
             if (repeat) return;
-            if (sc == SDL_SCANCODE_F12)
+            if (sc == usb::F12)
                 tegel_web_screenshot();
             else
                 tegel_web_fullscreen();
             return;
         }
         PcKey key;
-        const HostKey kind = pc_key_from_sdl(static_cast<SDL_Scancode>(sc), mod, key);
+        const HostKey kind = pc_key_from_host(sc, mod, key);
         if (kind == HostKey::None) return;
         // Shift and the like have no BIOS code; only a program's own handler sees them.
         if (kind == HostKey::Modifier && !key_handler_installed()) return;
@@ -266,7 +266,7 @@ class WebBackend final : public Backend {
         }
         held[sc] = false;
         PcKey key;
-        const HostKey kind = pc_key_from_sdl(static_cast<SDL_Scancode>(sc), mod, key);
+        const HostKey kind = pc_key_from_host(sc, mod, key);
         if (kind == HostKey::None) return;
         if (kind == HostKey::Modifier && !key_handler_installed()) return;
         key_host_up(key);
@@ -275,7 +275,7 @@ class WebBackend final : public Backend {
     // The page no longer sees the keys and buttons (another tab, another window): let them go,
     // or the walk test would walk on for ever.
     void release_all() {
-        for (int sc = 0; sc < SDL_NUM_SCANCODES; sc++) {
+        for (int sc = 0; sc < usb::COUNT; sc++) {
             swallowed[sc] = false;
             if (!held[sc]) continue;
             held[sc] = false;
@@ -299,9 +299,9 @@ class WebBackend final : public Backend {
     bool input_since_look = false, settled = false;
 
     uint16_t buttons = 0;
-    bool swallowed[SDL_NUM_SCANCODES] = {};
-    bool held[SDL_NUM_SCANCODES] = {};
-    PcKey held_key[SDL_NUM_SCANCODES] = {};
+    bool swallowed[usb::COUNT] = {};
+    bool held[usb::COUNT] = {};
+    PcKey held_key[usb::COUNT] = {};
 };
 
 } // namespace

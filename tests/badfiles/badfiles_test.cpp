@@ -3,6 +3,8 @@
 // and runs it again with a file whose effect is stated (or with no file at all, where a refusal
 // with nothing changed is the behaviour); what the two runs show and write must agree. Rows
 // whose outcome is left open only require a normal end, never a signal or a sanitizer report.
+#include "formats/bytes.h"
+#include "tests/support/script.h"
 #include "tests/support/session.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +85,7 @@ Bytes pcx_header(int16_t x2, int16_t y2, int16_t nubi) {
     Bytes h(128, 0);
     h[0] = 10, h[1] = 5, h[2] = 1, h[3] = 8, h[65] = 1;
     auto put = [&](std::size_t at, int16_t v) {
-        h[at] = static_cast<uint8_t>(static_cast<uint16_t>(v) & 0xFF);
-        h[at + 1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
+        formats::set_word(h.data() + at, static_cast<uint16_t>(v));
     };
     put(8, x2), put(10, y2), put(12, 72), put(14, 72), put(66, nubi);
     return h;
@@ -163,7 +164,7 @@ Src named(const std::string& n) {
 }
 Bytes words_of(const std::vector<uint16_t>& ws) {
     Bytes b;
-    for (uint16_t w : ws) b.push_back(static_cast<uint8_t>(w & 0xFF)), b.push_back(w >> 8);
+    for (uint16_t w : ws) formats::put_word(b, w);
     return b;
 }
 Content as_is(Src s) {
@@ -233,7 +234,6 @@ const Src h20 = [] { return pcx_header(19, 9, 20); };
 const Src pcx_cut = [] { return cut(join(h20(), pcx_body()), 128 + 77); };
 const Src pcx_long = [] { return join(pcx_file(h20(), pcx_body()), trailer()); };
 
-const std::string DIALOG_END = "key ENTER\npasses 1\n";
 const std::string END = "key ESC\n";
 
 // Palette files: no header, 768 bytes, nothing past them read. Which colours the entries a
@@ -258,7 +258,7 @@ Reader dialog_reader(const std::string& name, const std::string& program, const 
                      std::vector<std::string> outputs) {
     std::string typed = file;
     for (char& ch : typed) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return {name, program, file, "key " + key + "\ntype " + typed + "\n" + DIALOG_END + then + END,
+    return {name, program, file, script::dialog(key, typed) + script::passes() + then + END,
             std::move(outputs)};
 }
 

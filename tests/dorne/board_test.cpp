@@ -20,7 +20,7 @@ bool tile_at(const Frame& f, Point p, int tile) {
 }
 
 std::string start_with_tiles() {
-    return move(IDLE) + "passes 1\n" + fkey("F3", {"T255"});
+    return move(IDLE) + "passes 1\n" + dialog("F3", {"T255"}) + passes();
 }
 
 void add_tiles(const Session& s) {
@@ -32,9 +32,9 @@ TEST(DorneBrush, TwoByTwoPaintedAtColumnTenRowTwenty) {
     add_fixtures(s);
     add_tiles(s);
     const RunResult r =
-        run_dorne(s, start_with_tiles() + hold(MAP_DOWN, 15) + select_brush(L16, 2, 0, 4, 2) +
-                         dump("sel.dump") + paint(L16, 10, 5) + dump("a.dump") +
-                         fkey("F1", {"OUT.MAP"}) + END);
+        run_dorne(s, start_with_tiles() + click(MAP_DOWN, "left", 15) +
+                         select_brush(L16, 2, 0, 4, 2) + dump("sel.dump") + paint(L16, 10, 5) +
+                         dump("a.dump") + dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
 
     // The selection: tiles 2, 3, 22, 23 inside a colour-4 frame from the anchor's corner to
@@ -79,9 +79,10 @@ TEST_P(DorneEmptyBrush, LeftPressChangesNothing) {
     Session s;
     add_fixtures(s);
     add_tiles(s);
-    const RunResult r = run_dorne(
-        s, start_with_tiles() + select_brush(L16, c.c0, c.r0, c.c1, c.r1) + paint(L16, 2, 2) +
-               hold(L16.board(3, 3), 5) + dump("a.dump") + fkey("F1", {"OUT.MAP"}) + END);
+    const RunResult r =
+        run_dorne(s, start_with_tiles() + select_brush(L16, c.c0, c.r0, c.c1, c.r1) +
+                         paint(L16, 2, 2) + click(L16.board(3, 3), "left", 5) + dump("a.dump") +
+                         dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Frame f = s.frame("a.dump");
     ASSERT_TRUE(f.valid());
@@ -105,7 +106,7 @@ TEST(DorneBoard, RightButtonEmptiesOneCell) {
     const RunResult r = run_dorne(
         s, start_with_tiles() + select_brush(L16, 4, 0, 5, 1) + paint(L16, 3, 3) +
                paint(L16, 4, 3) + paint(L16, 3, 3, "right") + select_brush(L16, 2, 0, 4, 2) + both +
-               move(IDLE) + dump("a.dump") + fkey("F1", {"OUT.MAP"}) + END);
+               move(IDLE) + dump("a.dump") + dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Frame f = s.frame("a.dump");
     ASSERT_TRUE(f.valid());
@@ -133,7 +134,7 @@ TEST(DorneBoard, BrushDrawnOnlyOnBoardCellsButWrittenToMap) {
     const RunResult r =
         run_dorne(s, start_with_tiles() + select_brush(L16, 2, 0, 4, 2) + move(L16.board(12, 11)) +
                          dump("before.dump") + "press left\n" + dump("after.dump") +
-                         "release left\n" + fkey("F1", {"OUT.MAP"}) + END);
+                         "release left\n" + dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Frame a = s.frame("before.dump"), b = s.frame("after.dump");
     ASSERT_TRUE(a.valid());
@@ -160,11 +161,11 @@ TEST(DorneBoard, CellsPastTheMapAreShownEmptyAndNeverWritten) {
     Session s;
     add_fixtures(s);
     add_tiles(s);
-    const RunResult r =
-        run_dorne(s, start_with_tiles() + fkey("F5", {"5", "5"}) + select_brush(L16, 4, 0, 5, 1) +
-                         paint(L16, 0, 6) + paint(L16, 5, 0) + select_brush(L16, 2, 0, 4, 2) +
-                         paint(L16, 3, 4) + hold(MAP_DOWN, 1) + move(IDLE) + dump("a.dump") +
-                         fkey("F1", {"OUT.MAP"}) + END);
+    const RunResult r = run_dorne(
+        s, start_with_tiles() + dialog("F5", {"5", "5"}) + passes() +
+               select_brush(L16, 4, 0, 5, 1) + paint(L16, 0, 6) + paint(L16, 5, 0) +
+               select_brush(L16, 2, 0, 4, 2) + paint(L16, 3, 4) + click(MAP_DOWN, "left", 1) +
+               move(IDLE) + dump("a.dump") + dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Frame f = s.frame("a.dump");
     ASSERT_TRUE(f.valid());
@@ -187,11 +188,11 @@ TEST(DorneBoard, ScrollLeftBeyondSmallerMapShowsAndWritesNothing) {
     Session s;
     add_fixtures(s);
     add_tiles(s);
-    const RunResult r =
-        run_dorne(s, start_with_tiles() + hold(MAP_RIGHT, 100) + hold(MAP_DOWN, 100) +
-                         fkey("F5", {"5", "5"}) + select_brush(L16, 2, 0, 4, 2) + paint(L16, 0, 0) +
-                         paint(L16, 11, 10) + paint(L16, 4, 4, "right") + move(IDLE) +
-                         dump("a.dump") + fkey("F1", {"OUT.MAP"}) + END);
+    const RunResult r = run_dorne(
+        s, start_with_tiles() + click(MAP_RIGHT, "left", 100) + click(MAP_DOWN, "left", 100) +
+               dialog("F5", {"5", "5"}) + passes() + select_brush(L16, 2, 0, 4, 2) +
+               paint(L16, 0, 0) + paint(L16, 11, 10) + paint(L16, 4, 4, "right") + move(IDLE) +
+               dump("a.dump") + dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Frame f = s.frame("a.dump");
     ASSERT_TRUE(f.valid());
@@ -210,9 +211,9 @@ TEST(DorneBoard, TilesBeyondTheStoreShowBlack) {
     add_fixtures(s);
     s.write("T10", tile_file(16, 16, 10));
     s.write("IN.MAP", map_file(4, 1, {1, 11, 0, 65535}));
-    const RunResult r =
-        run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F2", {"IN.MAP"}) + dump("none.dump") +
-                         fkey("F3", {"T10"}) + move(IDLE) + dump("a.dump") + END);
+    const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + dialog("F2", {"IN.MAP"}) +
+                                         passes() + dump("none.dump") + dialog("F3", {"T10"}) +
+                                         passes() + move(IDLE) + dump("a.dump") + END);
     ASSERT_EQ(r.status, 0) << r.err;
     // With no tiles every cell shows empty, whatever it holds.
     const Frame n = s.frame("none.dump");
@@ -238,11 +239,11 @@ TEST(DorneBoard, PaintingWithoutTilesKeepsNumbersUntilTilesArrive) {
     Session s;
     add_fixtures(s);
     add_tiles(s);
-    const RunResult r =
-        run_dorne(s, move(IDLE) + "passes 1\n" + hold(PICK_RIGHT, 1) + hold(PICK_LEFT, 1) +
-                         select_brush(L16, 3, 0, 4, 1) + paint(L16, 1, 1) + dump("painted.dump") +
-                         hold(MAP_UP, 1) + move(IDLE) + dump("a.dump") + fkey("F3", {"T255"}) +
-                         move(IDLE) + dump("b.dump") + fkey("F1", {"OUT.MAP"}) + END);
+    const RunResult r = run_dorne(
+        s, move(IDLE) + "passes 1\n" + click(PICK_RIGHT, "left", 1) + click(PICK_LEFT, "left", 1) +
+               select_brush(L16, 3, 0, 4, 1) + paint(L16, 1, 1) + dump("painted.dump") +
+               click(MAP_UP, "left", 1) + move(IDLE) + dump("a.dump") + dialog("F3", {"T255"}) +
+               passes() + move(IDLE) + dump("b.dump") + dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     // Empty as painted and still empty when the board is drawn again.
     EXPECT_TRUE(empty_cell_at(s.frame("painted.dump"), cell16(1, 1).x, cell16(1, 1).y, 16, 16));
@@ -261,10 +262,10 @@ TEST(DorneBoard, PressAfterTileSizeChangePaintsTheCellUnderThePointer) {
     add_fixtures(s);
     add_tiles(s);
     s.write("T10", tile_file(10, 10, 655));
-    const RunResult r = run_dorne(s, start_with_tiles() + select_brush(L16, 0, 0, 1, 1) +
-                                         move({14, 14}) + "passes 1\n" + fkey("F3", {"T10"}) +
-                                         "press left\npasses 1\nrelease left\n" + dump("a.dump") +
-                                         fkey("F1", {"OUT.MAP"}) + END);
+    const RunResult r = run_dorne(
+        s, start_with_tiles() + select_brush(L16, 0, 0, 1, 1) + move({14, 14}) + "passes 1\n" +
+               dialog("F3", {"T10"}) + passes() + "press left\npasses 1\nrelease left\n" +
+               dump("a.dump") + dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Frame f = s.frame("a.dump");
     ASSERT_TRUE(f.valid());
@@ -292,8 +293,9 @@ TEST_P(DorneGeometry, BoardAndPickerCells) {
     Session s;
     add_fixtures(s);
     s.write("TILES", tile_file(g.w, g.h, g.count));
-    const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + hold(MAP_RIGHT, 3) +
-                                         fkey("F3", {"TILES"}) + move(IDLE) + dump("a.dump") + END);
+    const RunResult r =
+        run_dorne(s, move(IDLE) + "passes 1\n" + click(MAP_RIGHT, "left", 3) +
+                         dialog("F3", {"TILES"}) + passes() + move(IDLE) + dump("a.dump") + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Frame f = s.frame("a.dump");
     ASSERT_TRUE(f.valid());

@@ -26,7 +26,7 @@ TEST_P(DorneMapButtons, StopAtLimits) {
     Session s;
     add_fixtures(s);
     const RunResult r =
-        run_dorne(s, move(IDLE) + "passes 1\n" + c.setup + hold(c.button, c.passes, c.btn) +
+        run_dorne(s, move(IDLE) + "passes 1\n" + c.setup + click(c.button, c.btn, c.passes) +
                          move(IDLE) + dump("a.dump") + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Frame f = s.frame("a.dump");
@@ -41,7 +41,7 @@ TEST_P(DorneMapButtons, StopAtLimits) {
     EXPECT_EQ(glyph_at(f, 238 + 3, 81 + 3, 0), 'v');
 }
 
-const std::string small_map = fkey("F5", {"5", "5"});
+const std::string small_map = dialog("F5", {"5", "5"}) + passes();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DorneMapButtons,
@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MapCase{"LeftAtZeroStays", "", MAP_LEFT, 5, "left", "0", "0"},
                       MapCase{"RightButtonTwoPerPass", "", MAP_RIGHT, 10, "right", "20", "0"},
                       MapCase{"RightButtonOnDownOnePerPass", "", MAP_DOWN, 10, "right", "0", "10"},
-                      MapCase{"UpAfterDown", hold(MAP_DOWN, 30), MAP_UP, 4, "left", "0", "26"},
+                      MapCase{"UpAfterDown", click(MAP_DOWN, "left", 30), MAP_UP, 4, "left", "0",
+                              "26"},
                       MapCase{"SmallMapRight", small_map, MAP_RIGHT, 10, "left", "0", "0"},
                       MapCase{"SmallMapDown", small_map, MAP_DOWN, 10, "left", "0", "0"},
                       MapCase{"SmallMapRightButton", small_map, MAP_RIGHT, 10, "right", "0", "0"}),
@@ -62,9 +63,9 @@ TEST(DorneMapRepeat, RightButtonTakesSecondStepOnlyWithinLimit) {
     Session s;
     add_fixtures(s);
     const RunResult r = run_dorne(
-        s, move(IDLE) + "passes 1\n" + hold(MAP_RIGHT, 84) + dump("a84.dump") +
-               hold(MAP_RIGHT, 1, "right") + dump("a86.dump") + hold(MAP_RIGHT, 1, "right") +
-               dump("a87.dump") + hold(MAP_LEFT, 1, "right") + dump("a85.dump") + END);
+        s, move(IDLE) + "passes 1\n" + click(MAP_RIGHT, "left", 84) + dump("a84.dump") +
+               click(MAP_RIGHT, "right", 1) + dump("a86.dump") + click(MAP_RIGHT, "right", 1) +
+               dump("a87.dump") + click(MAP_LEFT, "right", 1) + dump("a85.dump") + END);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readout(s.frame("a84.dump")).xpos, "84");
     EXPECT_EQ(readout(s.frame("a86.dump")).xpos, "86");
@@ -102,37 +103,39 @@ TEST_P(DornePickerButtons, MoveWindowWhileConditionHolds) {
     s.write("T139", tile_file(16, 16, 139));
     s.write("T140", tile_file(16, 16, 140));
     const RunResult r =
-        run_dorne(s, move(IDLE) + "passes 1\n" + c.setup + hold(c.button, c.passes) + move(IDLE) +
-                         dump("a.dump") + END);
+        run_dorne(s, move(IDLE) + "passes 1\n" + c.setup + click(c.button, "left", c.passes) +
+                         move(IDLE) + dump("a.dump") + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Frame f = s.frame("a.dump");
     ASSERT_TRUE(f.valid());
     EXPECT_EQ(readout(f).tnum, c.tnum);
 }
 
-const std::string t255 = fkey("F3", {"T255"});
+const std::string t255 = dialog("F3", {"T255"}) + passes();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DornePickerButtons,
-    ::testing::Values(PickerCase{"EmptyRightUpTo14", "", PICK_RIGHT, 30, "14"},
-                      PickerCase{"EmptyRightThenLeft", hold(PICK_RIGHT, 30), PICK_LEFT, 3, "11"},
-                      PickerCase{"EmptyDownRefused", "", PICK_DOWN, 5, "0"},
-                      PickerCase{"EmptyUpRefused", "", PICK_UP, 5, "0"},
-                      PickerCase{"EmptyLeftRefused", "", PICK_LEFT, 5, "0"},
-                      PickerCase{"Full255DownStopsAtRow6", t255, PICK_DOWN, 20, "120"},
-                      PickerCase{"Full255RightStopsAt14", t255, PICK_RIGHT, 20, "14"},
-                      PickerCase{"UpFromRowOne", t255 + hold(PICK_DOWN, 1), PICK_UP, 1, "0"},
-                      PickerCase{"UpFromRowTwoOnce", t255 + hold(PICK_DOWN, 2), PICK_UP, 1, "20"},
-                      PickerCase{"Down139Refused", fkey("F3", {"T139"}), PICK_DOWN, 5, "0"},
-                      PickerCase{"Down140Once", fkey("F3", {"T140"}), PICK_DOWN, 5, "20"}),
+    ::testing::Values(
+        PickerCase{"EmptyRightUpTo14", "", PICK_RIGHT, 30, "14"},
+        PickerCase{"EmptyRightThenLeft", click(PICK_RIGHT, "left", 30), PICK_LEFT, 3, "11"},
+        PickerCase{"EmptyDownRefused", "", PICK_DOWN, 5, "0"},
+        PickerCase{"EmptyUpRefused", "", PICK_UP, 5, "0"},
+        PickerCase{"EmptyLeftRefused", "", PICK_LEFT, 5, "0"},
+        PickerCase{"Full255DownStopsAtRow6", t255, PICK_DOWN, 20, "120"},
+        PickerCase{"Full255RightStopsAt14", t255, PICK_RIGHT, 20, "14"},
+        PickerCase{"UpFromRowOne", t255 + click(PICK_DOWN, "left", 1), PICK_UP, 1, "0"},
+        PickerCase{"UpFromRowTwoOnce", t255 + click(PICK_DOWN, "left", 2), PICK_UP, 1, "20"},
+        PickerCase{"Down139Refused", dialog("F3", {"T139"}) + passes(), PICK_DOWN, 5, "0"},
+        PickerCase{"Down140Once", dialog("F3", {"T140"}) + passes(), PICK_DOWN, 5, "20"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DornePicker, Full255NeverShowsTheUnfinishedRow) {
     Session s;
     add_fixtures(s);
     s.write("T255", tile_file(16, 16, 255));
-    const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + t255 + hold(PICK_DOWN, 20) +
-                                         hold(PICK_RIGHT, 20) + move(IDLE) + dump("a.dump") + END);
+    const RunResult r =
+        run_dorne(s, move(IDLE) + "passes 1\n" + t255 + click(PICK_DOWN, "left", 20) +
+                         click(PICK_RIGHT, "left", 20) + move(IDLE) + dump("a.dump") + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Frame f = s.frame("a.dump");
     ASSERT_TRUE(f.valid());

@@ -20,7 +20,7 @@ std::vector<uint16_t> pattern_cells() {
 TEST(DorneSave, RightAfterStartupWritesEmptyHundredByHundred) {
     Session s;
     add_fixtures(s);
-    const RunResult r = run_dorne(s, move(IDLE) + fkey("F1", {"OUT.MAP"}) + END);
+    const RunResult r = run_dorne(s, move(IDLE) + dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Bytes b = s.read("out.map");
     ASSERT_EQ(b.size(), 20004u);
@@ -34,11 +34,11 @@ TEST(DorneSave, PaintedThreeByTwoMapByteForByte) {
     Session s;
     add_fixtures(s);
     s.write("T8", tile_file(8, 8, 300));
-    const std::string script = move(IDLE) + "passes 1\n" + fkey("F3", {"T8"}) +
-                               fkey("F5", {"3", "2"}) + select_brush(L8, 0, 0, 1, 1) +
+    const std::string script = move(IDLE) + "passes 1\n" + dialog("F3", {"T8"}) + passes() +
+                               dialog("F5", {"3", "2"}) + passes() + select_brush(L8, 0, 0, 1, 1) +
                                paint(L8, 0, 0) + select_brush(L8, 1, 0, 2, 1) + paint(L8, 2, 0) +
-                               hold(PICK_RIGHT, 9) + select_brush(L8, 10, 7, 11, 8) +
-                               paint(L8, 2, 1) + fkey("F1", {"OUT.MAP"}) + END;
+                               click(PICK_RIGHT, "left", 9) + select_brush(L8, 10, 7, 11, 8) +
+                               paint(L8, 2, 1) + dialog("F1", {"OUT.MAP"}) + passes() + END;
     const RunResult r = run_dorne(s, script);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(s.read("out.map"), (Bytes{0x03, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00,
@@ -50,10 +50,11 @@ TEST(DorneSave, SaveThenLoadGivesBackTheMapAndKeepsScroll) {
     add_fixtures(s);
     const Bytes original = map_file(100, 100, pattern_cells());
     s.write("IN.MAP", original);
-    const RunResult r =
-        run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F2", {"IN.MAP"}) + hold(MAP_RIGHT, 5) +
-                         fkey("F1", {"A.MAP"}) + fkey("F5", {"10", "10"}) + fkey("F2", {"A.MAP"}) +
-                         move(IDLE) + dump("after.dump") + fkey("F1", {"B.MAP"}) + END);
+    const RunResult r = run_dorne(
+        s, move(IDLE) + "passes 1\n" + dialog("F2", {"IN.MAP"}) + passes() +
+               click(MAP_RIGHT, "left", 5) + dialog("F1", {"A.MAP"}) + passes() +
+               dialog("F5", {"10", "10"}) + passes() + dialog("F2", {"A.MAP"}) + passes() +
+               move(IDLE) + dump("after.dump") + dialog("F1", {"B.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(s.read("a.map"), original);
     EXPECT_EQ(s.read("b.map"), original);
@@ -93,8 +94,9 @@ TEST_P(DorneSizes, NewAndResizedMaps) {
     add_fixtures(s);
     s.write("IN.MAP", map_file(7, 3, small_cells()));
     const RunResult r =
-        run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F2", {"IN.MAP"}) + fkey(c.key, c.answers) +
-                         move(IDLE) + dump("a.dump") + fkey("F1", {"OUT.MAP"}) + END);
+        run_dorne(s, move(IDLE) + "passes 1\n" + dialog("F2", {"IN.MAP"}) + passes() +
+                         dialog(c.key, c.answers) + passes() + move(IDLE) + dump("a.dump") +
+                         dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Bytes out = s.read("out.map");
     ASSERT_GE(out.size(), 4u);
@@ -128,9 +130,10 @@ TEST(DorneResize, HundredToWiderAndBackKeepsWhatFits) {
     Session s;
     add_fixtures(s);
     s.write("IN.MAP", map_file(100, 100, pattern_cells()));
-    const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F2", {"IN.MAP"}) +
-                                         fkey("F6", {"120", "50"}) + fkey("F1", {"A.MAP"}) +
-                                         fkey("F6", {"100", "100"}) + fkey("F1", {"B.MAP"}) + END);
+    const RunResult r = run_dorne(
+        s, move(IDLE) + "passes 1\n" + dialog("F2", {"IN.MAP"}) + passes() +
+               dialog("F6", {"120", "50"}) + passes() + dialog("F1", {"A.MAP"}) + passes() +
+               dialog("F6", {"100", "100"}) + passes() + dialog("F1", {"B.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<uint16_t> p = pattern_cells();
     std::vector<uint16_t> a(120 * 50, 0), b(10000, 0);
@@ -165,8 +168,8 @@ TEST_P(DorneLoadMap, HeaderAndLengthRules) {
     add_fixtures(s);
     s.write("IN.MAP", c.file);
     const RunResult r =
-        run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F2", {"IN.MAP"}) + move(IDLE) +
-                         dump("a.dump") + fkey("F1", {"OUT.MAP"}) + END);
+        run_dorne(s, move(IDLE) + "passes 1\n" + dialog("F2", {"IN.MAP"}) + passes() + move(IDLE) +
+                         dump("a.dump") + dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Bytes out = s.read("out.map");
     ASSERT_GE(out.size(), 4u);
@@ -237,10 +240,11 @@ TEST_P(DorneRefused, ScreenMapAndPaletteUnchanged) {
     s.write("BIG", tile_file(16, 16, 256));
     s.write("HUGE", tile_file(320, 205, 0));
     s.write("SHORT", Bytes{8, 0, 8, 0, 1});
-    const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F3", {"T16"}) +
-                                         fkey("F2", {"IN.MAP"}) + dump("before.dump") +
-                                         "palette before.pal\n" + c.keys + dump("after.dump") +
-                                         "palette after.pal\n" + fkey("F1", {"OUT.MAP"}) + END);
+    const RunResult r =
+        run_dorne(s, move(IDLE) + "passes 1\n" + dialog("F3", {"T16"}) + passes() +
+                         dialog("F2", {"IN.MAP"}) + passes() + dump("before.dump") +
+                         "palette before.pal\n" + c.keys + dump("after.dump") +
+                         "palette after.pal\n" + dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(s.frame("before.dump").valid());
     EXPECT_EQ(s.read("before.dump"), s.read("after.dump"));
@@ -250,25 +254,26 @@ TEST_P(DorneRefused, ScreenMapAndPaletteUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DorneRefused,
-    ::testing::Values(RefusedCase{"TileWidthZero", fkey("F3", {"W0"})},
-                      RefusedCase{"TileWidthAbove320", fkey("F3", {"W321"})},
-                      RefusedCase{"TileHeightZero", fkey("F3", {"H0"})},
-                      RefusedCase{"TileSetBeyond65535", fkey("F3", {"BIG"})},
-                      RefusedCase{"TileBeyond65535", fkey("F3", {"HUGE"})},
-                      RefusedCase{"TileFileShorterThanHeader", fkey("F3", {"SHORT"})},
-                      RefusedCase{"MissingTileFile", fkey("F3", {"NOSUCH"})},
-                      RefusedCase{"MissingMapFile", fkey("F2", {"NOSUCH"})},
-                      RefusedCase{"MissingPaletteFile", fkey("F4", {"NOSUCH"})},
-                      RefusedCase{"EmptyNames", fkey("F2", {""}) + fkey("F3", {""}) +
-                                                    fkey("F4", {""}) + fkey("F1", {""})}),
+    ::testing::Values(RefusedCase{"TileWidthZero", dialog("F3", {"W0"}) + passes()},
+                      RefusedCase{"TileWidthAbove320", dialog("F3", {"W321"}) + passes()},
+                      RefusedCase{"TileHeightZero", dialog("F3", {"H0"}) + passes()},
+                      RefusedCase{"TileSetBeyond65535", dialog("F3", {"BIG"}) + passes()},
+                      RefusedCase{"TileBeyond65535", dialog("F3", {"HUGE"}) + passes()},
+                      RefusedCase{"TileFileShorterThanHeader", dialog("F3", {"SHORT"}) + passes()},
+                      RefusedCase{"MissingTileFile", dialog("F3", {"NOSUCH"}) + passes()},
+                      RefusedCase{"MissingMapFile", dialog("F2", {"NOSUCH"}) + passes()},
+                      RefusedCase{"MissingPaletteFile", dialog("F4", {"NOSUCH"}) + passes()},
+                      RefusedCase{"EmptyNames", dialog("F2", {""}) + passes() + dialog("F3", {""}) +
+                                                    passes() + dialog("F4", {""}) + passes() +
+                                                    dialog("F1", {""}) + passes()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DorneSave, UncreatableNameChangesNothing) {
     Session s;
     add_fixtures(s);
-    const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + dump("before.dump") +
-                                         fkey("F1", {"NODIR/OUT.MAP"}) + dump("after.dump") +
-                                         fkey("F1", {"OUT.MAP"}) + END);
+    const RunResult r = run_dorne(
+        s, move(IDLE) + "passes 1\n" + dump("before.dump") + dialog("F1", {"NODIR/OUT.MAP"}) +
+               passes() + dump("after.dump") + dialog("F1", {"OUT.MAP"}) + passes() + END);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(s.read("before.dump"), s.read("after.dump"));
     EXPECT_EQ(s.read("out.map").size(), 20004u) << "the editor runs on after a failed save";

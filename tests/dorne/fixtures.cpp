@@ -1,5 +1,7 @@
 #include "tests/dorne/fixtures.h"
 
+#include "formats/bytes.h"
+
 #include <cstdlib>
 
 #ifndef DORNE_PATH
@@ -26,15 +28,6 @@ Bytes as_dac(const Bytes& file) {
     return d;
 }
 
-Bytes test_font() {
-    Bytes b(44 * 8, 0);
-    for (int g = 0; g < 44; g++) {
-        b[8 * g] = static_cast<uint8_t>(g + 1);
-        b[8 * g + 7] = 0x81;
-    }
-    return b;
-}
-
 Bytes block_cursor() {
     Bytes b(64, 0);
     for (int i = 32; i < 64; i++) b[i] = 0xFF;
@@ -51,10 +44,7 @@ Bytes tile_file(uint16_t w, uint16_t h, uint16_t count, int tiles) {
 
 Bytes map_file(uint16_t w, uint16_t h, const std::vector<uint16_t>& cells) {
     Bytes b = words({w, h});
-    for (uint16_t v : cells) {
-        b.push_back(static_cast<uint8_t>(v & 0xFF));
-        b.push_back(static_cast<uint8_t>(v >> 8));
-    }
+    for (uint16_t v : cells) formats::put_word(b, v);
     return b;
 }
 
@@ -73,72 +63,6 @@ void add_fixtures(const Session& s) {
 RunResult run_dorne(const Session& s, const std::string& script,
                     const std::map<std::string, std::string>& env) {
     return s.run(DORNE_PATH, script, {}, env);
-}
-
-std::string move(Point p) {
-    return "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-}
-
-std::string hold(Point p, int n, const std::string& btn) {
-    return move(p) + "press " + btn + "\npasses " + std::to_string(n) + "\nrelease " + btn +
-           "\npasses 1\n";
-}
-
-std::string fkey(const std::string& key, const std::vector<std::string>& answers) {
-    std::string s = "key " + key + "\n";
-    for (const std::string& a : answers) {
-        if (!a.empty()) s += "type " + a + "\n";
-        s += "key ENTER\n";
-    }
-    return s + "passes 1\n";
-}
-
-std::string select_brush(const Layout& l, int c0, int r0, int c1, int r1) {
-    return move(l.picker(c0, r0)) + "passes 1\n" + // the anchor follows the pointer
-           "press left\npasses 1\n" +              // the brush's first tile
-           move(l.picker(c1, r1)) + "passes 1\n" + // the brush grows to the pointer's cell
-           "release left\npasses 1\n";             // let go inside the picker
-}
-
-std::string paint(const Layout& l, int col, int row, const std::string& btn) {
-    return move(l.board(col, row)) + "passes 1\npress " + btn + "\npasses 1\nrelease " + btn +
-           "\npasses 1\n";
-}
-
-std::string dump(const std::string& name) {
-    return "passes 1\ndump " + name + "\n";
-}
-
-char glyph_at(const Frame& f, int x, int y, uint8_t colour) {
-    uint8_t rows[8];
-    bool any = false;
-    for (int i = 0; i < 8; i++) {
-        rows[i] = 0;
-        for (int k = 0; k < 8; k++)
-            if (x + k < 320 && f.at(x + k, y + i) == colour)
-                rows[i] |= static_cast<uint8_t>(0x80 >> k);
-        any = any || rows[i];
-    }
-    if (!any) return ' ';
-    for (int i = 1; i < 7; i++)
-        if (rows[i]) return '?';
-    if (rows[7] != 0x81 || rows[0] == 0 || rows[0] > 44) return '?';
-    const int g = rows[0] - 1;
-    if (g < 26) return static_cast<char>('A' + g);
-    if (g < 28) return g == 26 ? '.' : '/';
-    if (g < 38) return static_cast<char>('0' + g - 28);
-    static const char rest[] = "=-^v<>";
-    return rest[g - 38];
-}
-
-std::string text_at(const Frame& f, int x, int y, uint8_t colour) {
-    std::string s;
-    for (; x < 320; x += 8) {
-        const char c = glyph_at(f, x, y, colour);
-        if (c == ' ') break;
-        s += c;
-    }
-    return s;
 }
 
 Readout readout(const Frame& f) {

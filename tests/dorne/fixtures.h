@@ -2,6 +2,8 @@
 // snippets and readers for what the screen dumps show.
 #pragma once
 
+#include "tests/support/glyphs.h"
+#include "tests/support/script.h"
 #include "tests/support/session.h"
 
 #include <cstdint>
@@ -19,8 +21,6 @@ Bytes start_palette();
 Bytes other_palette();
 // The 6-bit display palette a palette file gives.
 Bytes as_dac(const Bytes& file);
-// A font in which every glyph is a different pattern (row 0 = index + 1, row 7 = 0x81).
-Bytes test_font();
 // A cursor that is one light 16 x 16 block (screen mask 0, cursor mask all ones).
 Bytes block_cursor();
 // A tile file: header w, h, count, then `tiles` tiles (default: count), tile n all colour n + 1.
@@ -30,7 +30,7 @@ Bytes map_file(uint16_t w, uint16_t h, const std::vector<uint16_t>& cells);
 // Cell values of a map file (after its 4-byte header).
 std::vector<uint16_t> cells_of(const Bytes& map);
 
-// PALETTE.PLT, ENG.FNT and MOUSE.FNT in the session folder.
+// PALETTE.PLT, ENG.FNT (test_font) and MOUSE.FNT in the session folder.
 void add_fixtures(const Session& s);
 
 // Runs DORNE headless with the script.
@@ -39,9 +39,12 @@ RunResult run_dorne(const Session& s, const std::string& script,
 
 // ---- Script snippets -----------------------------------------------------------------------
 
-struct Point {
-    int x, y;
-};
+using script::click;
+using script::dialog;
+using script::dump;
+using script::move;
+using script::passes;
+using script::Point;
 
 // Centres of the arrow buttons.
 constexpr Point MAP_UP{245, 72}, MAP_DOWN{245, 88}, MAP_LEFT{229, 80}, MAP_RIGHT{261, 80};
@@ -65,27 +68,20 @@ struct Layout {
 constexpr Layout L16{16, 16, 5, 4, 222, 102};
 constexpr Layout L8{8, 8, 1, 4, 222, 102};
 
-std::string move(Point p);
-// Holds a button (left or right) at p for n passes, then releases it for one pass.
-std::string hold(Point p, int n, const std::string& btn = "left");
-// A function key and its answers, each ended by Enter ("" is Enter alone).
-std::string fkey(const std::string& key, const std::vector<std::string>& answers);
 // Drags a brush in the picker from cell (c0, r0) to cell (c1, r1) and lets go inside it.
-std::string select_brush(const Layout& l, int c0, int r0, int c1, int r1);
+inline std::string select_brush(const Layout& l, int c0, int r0, int c1, int r1) {
+    return script::drag({l.picker(c0, r0), l.picker(c1, r1)});
+}
 // One left (or right) press on board cell (col, row).
-std::string paint(const Layout& l, int col, int row, const std::string& btn = "left");
-// A dump after one more pass.
-std::string dump(const std::string& name);
+inline std::string paint(const Layout& l, int col, int row, const std::string& btn = "left") {
+    return script::drag({l.board(col, row)}, btn);
+}
 // Escape: the normal end.
 inline const char* END = "key ESC\n";
 
 // ---- Reading the screen --------------------------------------------------------------------
 
-// The glyph drawn in colour `colour` in the 8 x 8 cell at (x, y): its character ('^', 'v', '<',
-// '>' for the arrows), ' ' for an empty cell, '?' for something that is no glyph.
-char glyph_at(const Frame& f, int x, int y, uint8_t colour = 15);
-// Characters from (x, y) to the right up to the first empty cell.
-std::string text_at(const Frame& f, int x, int y, uint8_t colour = 15);
+// Text is read with glyph_at and text_at (tests/support/glyphs.h); ENG.FNT is test_font().
 
 struct Readout {
     std::string xmax, ymax, xp, yp, xpos, ypos, tnum;

@@ -44,8 +44,8 @@ TEST(DornePalette, LoadedPaletteStaysWhileCyclingIsOff) {
     Session s;
     add_fixtures(s);
     s.write("OTHER.PLT", other_palette());
-    const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + fkey("F4", {"OTHER.PLT"}) +
-                                         "palette a\npasses 3\npalette b\n" + END);
+    const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + dialog("F4", {"OTHER.PLT"}) +
+                                         passes() + "palette a\npasses 3\npalette b\n" + END);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(s.read("a"), as_dac(other_palette()));
     EXPECT_EQ(s.read("b"), as_dac(other_palette()));
@@ -56,8 +56,8 @@ TEST(DornePalette, CyclingPutsTheStartupPaletteBackAfterOnePass) {
     add_fixtures(s);
     s.write("OTHER.PLT", other_palette());
     const RunResult r =
-        run_dorne(s, move(IDLE) + "passes 1\nkey F10\npasses 1\n" + fkey("F4", {"OTHER.PLT"}) +
-                         "palette a\n" + "passes 1\npalette b\n" + END);
+        run_dorne(s, move(IDLE) + "passes 1\nkey F10\npasses 1\n" + dialog("F4", {"OTHER.PLT"}) +
+                         passes() + "palette a\n" + "passes 1\npalette b\n" + END);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(s.read("a"), as_dac(other_palette()));
     EXPECT_EQ(s.read("b"), rotated(2));

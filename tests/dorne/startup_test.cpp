@@ -161,9 +161,10 @@ Box differences(const Bytes& a, const Bytes& b, int cx, int cy) {
 TEST(DorneStartup, CursorFromMouseFntWithHotSpotAtColumnEight) {
     Session s;
     add_fixtures(s);
-    const RunResult r = run_dorne(
-        s, move({100, 100}) + "passes 1\nshot a.png\n" + move({40, 40}) + "passes 1\nshot b.png\n" +
-               move({100, 100}) + fkey("F2", {"NOSUCH.MAP"}) + "passes 1\nshot c.png\n" + END);
+    const RunResult r =
+        run_dorne(s, move({100, 100}) + "passes 1\nshot a.png\n" + move({40, 40}) +
+                         "passes 1\nshot b.png\n" + move({100, 100}) +
+                         dialog("F2", {"NOSUCH.MAP"}) + passes() + "passes 1\nshot c.png\n" + END);
     ASSERT_EQ(r.status, 0) << r.err;
     const Bytes a = read_png(s.path("a.png")), b = read_png(s.path("b.png")),
                 c = read_png(s.path("c.png"));

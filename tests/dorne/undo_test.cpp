@@ -20,8 +20,9 @@ void add_tiles(const Session& s) {
 // Start-up with the tile file loaded and a one-tile brush of tile 3; the picker arrows then
 // draw the picker anew, without the selection frame, as a redraw does.
 std::string start() {
-    return move(IDLE) + "passes 1\n" + fkey("F3", {"T255"}) + select_brush(L16, 3, 0, 4, 1) +
-           hold(PICK_RIGHT, 1) + hold(PICK_LEFT, 1) + move(IDLE) + "passes 1\n";
+    return move(IDLE) + "passes 1\n" + dialog("F3", {"T255"}) + passes() +
+           select_brush(L16, 3, 0, 4, 1) + click(PICK_RIGHT, "left", 1) +
+           click(PICK_LEFT, "left", 1) + move(IDLE) + "passes 1\n";
 }
 
 // A stroke: pressed on board cell (c0, r), dragged to (c1, r), let go.
@@ -32,7 +33,7 @@ std::string stroke(int c0, int c1, int r, const std::string& btn = "left") {
 }
 
 std::string save(const std::string& name) {
-    return fkey("F1", {name});
+    return dialog("F1", {name}) + passes();
 }
 
 std::vector<uint16_t> empty_map() {
@@ -89,10 +90,11 @@ TEST(DorneUndo, ErasingStrokeAndEveryCommandUndone) {
         Bytes map_undone;    // F1 after undoing it
     } cases[] = {
         {"erasing stroke", "", erased_map, painted_map},
-        {"F2 load", fkey("F2", {"M.MAP"}), map_file(3, 2, {1, 0, 2, 0, 0, 300}), erased_map},
-        {"F5 new", fkey("F5", {"20", "10"}), map_file(20, 10, std::vector<uint16_t>(200, 0)),
+        {"F2 load", dialog("F2", {"M.MAP"}) + passes(), map_file(3, 2, {1, 0, 2, 0, 0, 300}),
          erased_map},
-        {"F6 resize", fkey("F6", {"120", "50"}), map_file(120, 50, grown), erased_map},
+        {"F5 new", dialog("F5", {"20", "10"}) + passes(),
+         map_file(20, 10, std::vector<uint16_t>(200, 0)), erased_map},
+        {"F6 resize", dialog("F6", {"120", "50"}) + passes(), map_file(120, 50, grown), erased_map},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,9 +119,9 @@ TEST(DorneUndo, TileFileAndPaletteUndone) {
     add_tiles(s);
     s.write("OTHER.PLT", other_palette());
     const RunResult r = run_dorne(
-        s, start() + dump("t255.dump") + fkey("F3", {"T8"}) + dump("t8.dump") + "palette pal0\n" +
-               fkey("F4", {"OTHER.PLT"}) + "palette pal1\n" + UNDO + "palette pal2\n" + UNDO +
-               dump("back.dump") + REDO + dump("t8again.dump") + END);
+        s, start() + dump("t255.dump") + dialog("F3", {"T8"}) + passes() + dump("t8.dump") +
+               "palette pal0\n" + dialog("F4", {"OTHER.PLT"}) + passes() + "palette pal1\n" + UNDO +
+               "palette pal2\n" + UNDO + dump("back.dump") + REDO + dump("t8again.dump") + END);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(s.read("pal1"), as_dac(other_palette()));
     EXPECT_EQ(s.read("pal2"), s.read("pal0"));
@@ -165,7 +167,7 @@ TEST(DorneUndo, NewStepDropsRedoAndUndoKeysChangeNothingElse) {
     add_tiles(s);
     // The described run, and the same run with undo and redo where there is nothing to undo or
     // redo, and other Ctrl keys: the same screens.
-    const std::string steps[] = {start(), stroke(2, 5, 3), fkey("F5", {"30", "30"}),
+    const std::string steps[] = {start(), stroke(2, 5, 3), dialog("F5", {"30", "30"}) + passes(),
                                  stroke(1, 1, 1)};
     const std::string idle = move(IDLE) + "passes 1\n";
     std::string plain = idle, with_keys = idle + UNDO + REDO;
@@ -206,7 +208,9 @@ TEST(DorneKeep, RecoveryFileOnlyWithUnsavedChanges) {
          start() + stroke(2, 5, 3) + save("s.map") + stroke(2, 5, 3, "right") + UNDO, false},
         {"the save failed", start() + stroke(2, 5, 3) + save("nodir/s.map"), true},
         {"loaded",
-         start() + save("s.map") + stroke(2, 5, 3) + save("t.map") + fkey("F2", {"s.map"}), false},
+         start() + save("s.map") + stroke(2, 5, 3) + save("t.map") + dialog("F2", {"s.map"}) +
+             passes(),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,8 +227,8 @@ TEST(DorneKeep, RecoveryFileOnlyWithUnsavedChanges) {
         if (c.kept) {
             // What F1 would have written.
             EXPECT_EQ(s.read("dorne-recovery.map"), map_file(100, 100, painted));
-            const RunResult next = run_dorne(s, move(IDLE) + fkey("F2", {"DORNE-RECOVERY.MAP"}) +
-                                                    save("back.map") + END);
+            const RunResult next = run_dorne(s, move(IDLE) + dialog("F2", {"DORNE-RECOVERY.MAP"}) +
+                                                    passes() + save("back.map") + END);
             EXPECT_NE(next.err.find("dorne: dorne-recovery.map holds unsaved work kept from an "
                                     "earlier run (F2 loads it)"),
                       std::string::npos)
@@ -260,7 +264,7 @@ TEST(DorneKeep, EarlierRecoveryFileIsNeverReplaced) {
         std::string kept; // where the work lands
     } cases[] = {
         {"not loaded", "", "dorne-recovery2.map"},
-        {"loaded by F2", fkey("F2", {"DORNE-RECOVERY.MAP"}), "dorne-recovery.map"},
+        {"loaded by F2", dialog("F2", {"DORNE-RECOVERY.MAP"}) + passes(), "dorne-recovery.map"},
     };
     std::vector<uint16_t> painted = empty_map();
     for (int c = 2; c <= 5; c++) painted[3 * 100 + c] = 4;

@@ -2,6 +2,7 @@
 // that matches exactly, else the first that matches without regard to case (the lower-case
 // spelling first); folders and dangling links never match; saving through a link writes the
 // file it points to and keeps the link.
+#include "tests/support/script.h"
 #include "tests/support/session.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ const Editor DORNE{DORNE_PATH,
                    "move 240 30\npasses 1\n"};
 
 std::string answer(const std::string& key, const std::string& name) {
-    return "key " + key + "\ntype " + name + "\nkey ENTER\npasses 1\n";
+    return script::dialog(key, name) + script::passes();
 }
 
 void run_editor(const Editor& ed, int which) {

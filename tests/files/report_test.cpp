@@ -1,6 +1,7 @@
 // Every file action says what happened in one line on standard error (the window title shows
 // the same line): saves that work or fail, loads, missing files, refused names, and the
 // program's own data missing at start-up. The screens and standard output stay as they are.
+#include "tests/support/script.h"
 #include "tests/support/session.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,12 @@ const std::vector<Program> EDITORS = {
     {"dorne", DORNE_PATH, "dorne", "TREE.MAP", 20004, "move 240 30\npasses 1\n"},
 };
 
+// A dialog's key, what is typed into it, Enter and a pass.
 std::string answer(const std::string& key, const std::string& typed) {
-    return "key " + key + "\n" + typed + "key ENTER\npasses 1\n";
+    return script::key(key) + typed + script::key("ENTER") + script::passes();
 }
 
-std::string typed(const std::string& text) {
-    return "type " + text + "\n";
-}
+using script::type;
 
 // The program runs under a shell that first applies limits: wrap is shell text ending in exec.
 RunResult run_wrapped(const Session& s, const Program& p, const std::string& script,
@@ -74,7 +74,7 @@ void old_file(const Session& s, const Program& p) {
     s.write(lower(p.file), OLD);
 }
 std::string save(const Program& p) {
-    return answer("F1", typed(p.file));
+    return answer("F1", type(p.file));
 }
 std::string saved_line(const Program& p) {
     return "saved " + p.file + " (" + std::to_string(p.saved_bytes) + " bytes)";
@@ -120,7 +120,7 @@ const std::vector<Case> CASES = {
      [](const Session& s, const Program& p) {
          if (p.label == "dorne") s.write("tree.map", words({1, 1, 1}));
      },
-     [](const Program& p) { return answer("F2", typed(p.file)); },
+     [](const Program& p) { return answer("F2", type(p.file)); },
      [](const Program& p) { return "loaded " + p.file; }, [](const Session&, const Program&) {},
      ""},
     // The file opens but its contents are no file of the kind: the load says so, not "loaded".
@@ -128,7 +128,7 @@ const std::vector<Case> CASES = {
      [](const Session& s, const Program&) {
          s.write("bad.pat", words({65535, 65535}));
      },
-     [](const Program&) { return answer("F2", typed("BAD.PAT")); },
+     [](const Program&) { return answer("F2", type("BAD.PAT")); },
      [](const Program& p) {
          return "could not load BAD.PAT: not a " +
                 std::string(p.label == "kavel" ? "tile" : "map") + " file";
@@ -141,25 +141,25 @@ const std::vector<Case> CASES = {
      [](const Session& s, const Program&) {
          s.write("bad.pat", words({65535, 65535}));
      },
-     [](const Program&) { return answer("F3", typed("BAD.PAT")); },
+     [](const Program&) { return answer("F3", type("BAD.PAT")); },
      [](const Program&) { return std::string("could not load BAD.PAT: not a tile file"); },
      [](const Session& s, const Program&) {
          EXPECT_EQ(s.read("bad.pat"), words({65535, 65535}));
      },
      ""},
     {"missing_file", [](const Session&, const Program&) {},
-     [](const Program& p) { return answer("F2", typed("FOO" + p.file.substr(4))); },
+     [](const Program& p) { return answer("F2", type("FOO" + p.file.substr(4))); },
      [](const Program& p) { return "no file FOO" + p.file.substr(4); },
      [](const Session& s, const Program&) { EXPECT_EQ(entries(s), 20u) << "the demo data alone"; },
      ""},
     {"refused_control_character", [](const Session&, const Program&) {},
-     [](const Program&) { return answer("F1", typed("Q") + "key ESC\n"); },
+     [](const Program&) { return answer("F1", type("Q") + "key ESC\n"); },
      [](const Program&) {
          return std::string("refused name \"Q^[\": DOS names hold no control characters");
      },
      [](const Session& s, const Program&) { EXPECT_EQ(entries(s), 20u) << "nothing created"; }, ""},
     {"refused_character", [](const Session&, const Program&) {},
-     [](const Program&) { return answer("F1", typed("A*B.PAT")); },
+     [](const Program&) { return answer("F1", type("A*B.PAT")); },
      [](const Program&) { return std::string("refused name \"A*B.PAT\": DOS names never hold *"); },
      [](const Session& s, const Program&) { EXPECT_EQ(entries(s), 20u) << "nothing created"; }, ""},
 };

@@ -44,11 +44,10 @@ struct CutCase {
 // The commands after "passes N" reach the program at its N-th poll, and the loop takes one
 // key per pass: every step below leaves the loop a few passes to act.
 std::string drag(int x, int y, int to_x, int to_y) {
-    std::string s = "move " + std::to_string(x) + " " + std::to_string(y) + "\npasses 3\n" +
-                    "press left\npasses 2\n";
-    if (to_x != x || to_y != y)
-        s += "move " + std::to_string(to_x) + " " + std::to_string(to_y) + "\npasses 3\n";
-    return s + "release left\npasses 3\n";
+    using namespace script;
+    std::string s = move(x, y) + passes(3) + press() + passes(2);
+    if (to_x != x || to_y != y) s += move(to_x, to_y) + passes(3);
+    return s + release() + passes(3);
 }
 
 void PrintTo(const CutCase& c, std::ostream* os) {

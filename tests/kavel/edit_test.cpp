@@ -313,7 +313,7 @@ TEST(SheetLayout, PanelsIconsTileAndBoard) {
     };
     for (const Icon& ic : {Icon{210, 40, 40}, Icon{210, 56, 41}, Icon{225, 40, 5},
                            Icon{225, 56, 17}, Icon{240, 40, 3}, Icon{240, 56, 8}})
-        EXPECT_EQ(glyph_at(f, ic.x + 3, ic.y + 3, 0), ic.glyph)
+        EXPECT_EQ(glyph_index(f, ic.x + 3, ic.y + 3, 0), ic.glyph)
             << "icon at " << ic.x << "," << ic.y;
     EXPECT_EQ(text_at(f, 226, 10, 0), "150");
     EXPECT_EQ(text_at(f, 226, 20, 0), "150");

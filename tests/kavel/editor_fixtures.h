@@ -1,7 +1,9 @@
-// Fixtures for the tile editor's editing sessions: a font whose glyphs can be read back from a
-// dump, a palette, tone files, the start-up blank tile and script snippets.
+// Fixtures for the tile editor's editing sessions: a palette, tone files, the start-up blank
+// tile and script snippets.
 #pragma once
 
+#include "tests/support/glyphs.h"
+#include "tests/support/script.h"
 #include "tests/support/session.h"
 
 #include <cstdint>
@@ -11,16 +13,6 @@
 namespace editor_fixtures {
 
 inline const std::string kavel_bin = KAVEL_PATH;
-
-// Glyph g: a full top row (so every glyph is seen) over a row holding g in binary.
-inline Bytes marked_font() {
-    Bytes f(352, 0);
-    for (int g = 0; g < 44; g++) {
-        f[8 * g] = 0xFF;
-        f[8 * g + 1] = static_cast<uint8_t>(g);
-    }
-    return f;
-}
 
 inline Bytes test_palette() {
     Bytes p(768);
@@ -39,40 +31,6 @@ inline Bytes tone_file(int8_t t, int8_t m, uint8_t on, uint8_t off) {
     b.push_back(on);
     b.push_back(off);
     return b;
-}
-
-// The glyph drawn in colour at (x, y), or -1 when none of the marked font's glyphs is there.
-inline int glyph_at(const Frame& f, int x, int y, uint8_t color) {
-    if (x < 0 || y < 0 || x + 7 > 319 || y + 1 > 199) return -1;
-    for (int k = 0; k < 8; k++)
-        if (f.at(x + k, y) != color) return -1;
-    int g = 0;
-    for (int k = 0; k < 8; k++) g = g * 2 + (f.at(x + k, y + 1) == color ? 1 : 0);
-    return g < 44 ? g : -1;
-}
-
-// Text in colour from (x, y) on, up to the first cell without a glyph.
-inline std::string text_at(const Frame& f, int x, int y, uint8_t color, int max_chars = 8) {
-    std::string s;
-    for (int n = 0; n < max_chars; n++) {
-        const int g = glyph_at(f, x + 8 * n, y, color);
-        if (g < 0) break;
-        if (g < 26)
-            s += static_cast<char>('A' + g);
-        else if (g == 26)
-            s += '.';
-        else if (g == 27)
-            s += '/';
-        else if (g < 38)
-            s += static_cast<char>('0' + g - 28);
-        else if (g == 38)
-            s += '=';
-        else if (g == 39)
-            s += '-';
-        else
-            s += '^'; // an arrow
-    }
-    return s;
 }
 
 // The start-up blank tile: a frame placed for 16 x 16, cut to the tile.
@@ -102,39 +60,16 @@ inline std::string probe_mismatches(const Frame& f, const std::vector<Probe>& pr
     return out;
 }
 
-// A session folder with the marked font and the test palette.
+// A session folder with the test font (read back with tests/support/glyphs.h) and the test
+// palette.
 inline void prepare(const Session& s) {
-    s.write("ENG.FNT", marked_font());
+    s.write("ENG.FNT", test_font());
     s.write("PALETTE.PLT", test_palette());
 }
 
-inline std::string at(int x, int y) {
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-// A press of one or more buttons held for n passes, then let go.
-inline std::string click(int x, int y, const std::string& buttons = "left", int n = 1) {
-    std::string s = at(x, y);
-    std::vector<std::string> bs;
-    std::string cur;
-    for (char c : buttons + " ") {
-        if (c == ' ') {
-            if (!cur.empty()) bs.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    for (const auto& b : bs) s += "press " + b + "\n";
-    s += "passes " + std::to_string(n) + "\n";
-    for (const auto& b : bs) s += "release " + b + "\n";
-    s += "passes 1\n";
-    return s;
-}
-
-inline std::string dump(const std::string& name) {
-    return "passes 1\ndump " + name + "\n";
-}
+using script::click;
+using script::dump;
+using script::move;
 
 inline const std::string closing_text = "    256 COLOR TILE EDITOR VER 0.5\n"
                                         "---------------------------------------\n";

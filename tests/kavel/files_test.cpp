@@ -33,11 +33,7 @@ Bytes blank_set(uint16_t w, const Bytes& blank) {
 }
 
 std::string new_set(const std::string& w, const std::string& h) {
-    std::string s = "key F4\n";
-    if (!w.empty()) s += "type " + w + "\n";
-    s += "key ENTER\n";
-    if (!h.empty()) s += "type " + h + "\n";
-    return s + "key ENTER\n";
+    return dialog("F4", {w, h});
 }
 
 TEST(TileFiles, DefaultSetIsSavedWhole) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/support/pcx_fixtures.h"
+#include "tests/support/script.h"
 #include "tests/support/session.h"
 
 #include <cstddef>
@@ -114,12 +115,7 @@ inline std::string text_mismatch(const Frame& f, int x, int y, const std::string
 
 // ---- Sessions -------------------------------------------------------------------------------
 
-// Key strokes of a file dialog: the function key, the answer and Enter.
-inline std::string dialog(const std::string& fkey, const std::string& answer) {
-    std::string s = "key " + fkey + "\n";
-    if (!answer.empty()) s += "type " + answer + "\n";
-    return s + "key ENTER\n";
-}
+using script::dialog;
 
 inline std::string save_as(const std::string& name) {
     return dialog("F1", name);

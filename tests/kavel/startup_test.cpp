@@ -179,7 +179,7 @@ TEST(EditorScreen, FurnitureLiesWhereItIsDrawn) {
     };
     for (const Icon& ic : {Icon{210, 40, 1}, Icon{225, 40, 2}, Icon{240, 40, 40}, Icon{240, 56, 41},
                            Icon{225, 72, 42}, Icon{240, 72, 43}}) {
-        EXPECT_EQ(glyph_at(f, ic.x + 3, ic.y + 3, 0), ic.glyph)
+        EXPECT_EQ(glyph_index(f, ic.x + 3, ic.y + 3, 0), ic.glyph)
             << "icon at " << ic.x << "," << ic.y;
         EXPECT_EQ(f.at(ic.x, ic.y), 0);
         EXPECT_EQ(f.at(ic.x + 1, ic.y + 1), 15);
@@ -195,7 +195,7 @@ TEST(EditorScreen, PaletteFileFullShortOrMissing) {
     const Bytes full = test_palette();
     for (const std::size_t size : {std::size_t{768}, std::size_t{300}, std::size_t{0}}) {
         Session s;
-        s.write("ENG.FNT", marked_font());
+        s.write("ENG.FNT", test_font());
         if (size > 0) s.write("PALETTE.PLT", Bytes(full.begin(), full.begin() + size));
         const RunResult r = s.run(kavel_bin, "passes 1\npalette pal.out\nkey ESC\n");
         ASSERT_EQ(r.status, 0) << r.err;

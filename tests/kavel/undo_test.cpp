@@ -12,6 +12,7 @@
 using namespace import_fixtures;
 using editor_fixtures::click;
 using editor_fixtures::Layout;
+using script::dump;
 
 namespace {
 
@@ -24,17 +25,11 @@ std::string rest() {
     return "move 100 199\npasses 1\n";
 }
 
-std::string dump(const std::string& name) {
-    return "passes 1\ndump " + name + "\n";
-}
-
 // A stroke with the left button over canvas columns n0..n1 of canvas row m.
 std::string stroke(int n0, int n1, int m) {
-    std::string s =
-        editor_fixtures::at(L.cell_x(n0) + 1, L.cell_y(m) + 1) + "passes 1\npress left\npasses 1\n";
-    for (int n = n0 + 1; n <= n1; n++)
-        s += editor_fixtures::at(L.cell_x(n) + 1, L.cell_y(m) + 1) + "passes 1\n";
-    return s + "release left\npasses 1\n";
+    std::vector<script::Point> path;
+    for (int n = n0; n <= n1; n++) path.push_back({L.cell_x(n) + 1, L.cell_y(m) + 1});
+    return script::drag(path);
 }
 
 std::string store() {

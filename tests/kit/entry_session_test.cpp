@@ -1,5 +1,6 @@
 // Line entry as the user sees it between keys: the XOR cursor in the next cell, the echo, and
 // Backspace's fill, dumped while the entry waits for each key.
+#include "tests/support/glyphs.h"
 #include "tests/support/screen_check.h"
 #include "tests/support/session.h"
 
@@ -11,16 +12,6 @@ namespace {
 
 constexpr int X = 40, Y = 60;
 constexpr uint8_t BACK = 88;
-
-// Glyph g has g + 1 in its top row and a diagonal pair below, so glyphs can be told apart.
-Bytes test_font() {
-    Bytes f(44 * 8);
-    for (int g = 0; g < 44; g++) {
-        f[8 * g] = static_cast<uint8_t>(g + 1);
-        for (int i = 1; i < 8; i++) f[8 * g + i] = static_cast<uint8_t>(0xC0u >> (i - 1));
-    }
-    return f;
-}
 
 struct Model {
     Bytes font = test_font();

@@ -6,6 +6,7 @@
 #include "platform/devices.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "tests/support/glyphs.h"
 #include "tests/support/screen_check.h"
 
 #include <cstdlib>
@@ -61,10 +62,8 @@ void press_all(const std::vector<std::string>& names) {
 }
 
 void load_test_font() {
-    for (int g = 0; g < FONT_GLYPHS; g++) {
-        EF[8 * g] = static_cast<uint8_t>(g + 1);
-        for (int i = 1; i < 8; i++) EF[8 * g + i] = static_cast<uint8_t>(0xC0u >> (i - 1));
-    }
+    const Bytes font = test_font();
+    std::memcpy(EF, font.data(), sizeof EF);
 }
 
 void paint_glyph(Screen& s, int x, int y, int glyph, uint8_t color) {
@@ -77,21 +76,7 @@ void paint_glyph(Screen& s, int x, int y, int glyph, uint8_t color) {
 }
 
 int glyph_at(int x, int y, uint8_t color) {
-    uint8_t rows[8] = {};
-    bool any = false;
-    for (int i = 0; i < 8; i++)
-        for (int k = 0; k < 8; k++) {
-            const int px = x + k, py = y + i;
-            if (px < 0 || px >= SCREEN_W || py < 0 || py >= SCREEN_H) continue;
-            if (pixel(px, py) == color) {
-                rows[i] = static_cast<uint8_t>(rows[i] | (0x80 >> k));
-                any = true;
-            }
-        }
-    if (!any) return -1;
-    for (int g = 0; g < FONT_GLYPHS; g++)
-        if (std::memcmp(rows, EF + 8 * g, 8) == 0) return g;
-    return -2;
+    return glyph_index(pc_vram, Bytes(EF, EF + sizeof EF), x, y, color);
 }
 
 void load_unique_palette() {

@@ -29,7 +29,7 @@ uint8_t& at(Screen& s, int x, int y);
 void press(const std::string& name);
 void press_all(const std::vector<std::string>& names);
 
-// EF filled with glyphs that can be told apart: glyph g has g + 1 in its top row.
+// EF holds the test font (tests/support/glyphs.h), whose glyphs can be told apart.
 void load_test_font();
 // The model of a glyph drawn at (x, y): its set bits in color, clipped to the screen.
 void paint_glyph(Screen& s, int x, int y, int glyph, uint8_t color);

@@ -4,9 +4,12 @@
 #include "kit/services.h"
 #include "platform/pc.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -44,10 +47,28 @@ TEST_F(ServicesTest, EndProgramExitsWithTheStatus) {
     EXPECT_EXIT(end_program(0), ::testing::ExitedWithCode(0), "");
 }
 
+// What f writes to standard output: descriptor 1 goes to a temporary file meanwhile.
+std::string stdout_of(void (*f)()) {
+    std::fflush(stdout);
+    std::FILE* tmp = std::tmpfile();
+    EXPECT_NE(tmp, nullptr);
+    if (!tmp) return {};
+    const int saved = dup(1);
+    dup2(fileno(tmp), 1);
+    f();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    std::rewind(tmp);
+    std::string out;
+    for (int c; (c = std::fgetc(tmp)) != EOF;) out += static_cast<char>(c);
+    std::fclose(tmp);
+    return out;
+}
+
 TEST_F(ServicesTest, ConsolePrintWritesTheText) {
-    ::testing::internal::CaptureStdout();
-    con_print("\nMOUSE DRIVER NOT FOUND !!\n");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nMOUSE DRIVER NOT FOUND !!\n");
+    EXPECT_EQ(stdout_of([] { con_print("\nMOUSE DRIVER NOT FOUND !!\n"); }),
+              "\nMOUSE DRIVER NOT FOUND !!\n");
 }
 
 std::vector<int16_t> draws(const char* seed, int n) {

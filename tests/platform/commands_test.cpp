@@ -28,7 +28,7 @@ void stroke(const char* name) {
 class Commands : public ::testing::Test {
   protected:
     void SetUp() override {
-        headless_use_script("passes 1000000000\n");
+        pc_reset(); // polls return at once and never end the process
         while (pc_command() != PcCommand::None) {
         }
     }

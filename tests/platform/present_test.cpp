@@ -41,7 +41,7 @@ void fill(int x0, int y0, int w, int h, uint8_t c) {
 class Present : public ::testing::Test {
   protected:
     void SetUp() override {
-        headless_use_script("passes 1000000000\n");
+        pc_reset(); // polls return at once and never end the process
         mouse_call(0);
         mouse_call(7, 0, 638);
         mouse_call(8, 0, 199);

@@ -2,6 +2,7 @@
 // the script snippets that move it along.
 #pragma once
 
+#include "tests/support/script.h"
 #include "tests/support/session.h"
 
 #include <cstdint>
@@ -46,17 +47,9 @@ inline Bytes motif_tile() {
     return t;
 }
 
-inline std::string move(int x, int y) {
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-inline std::string click(int x, int y, const std::string& button = "left") {
-    return move(x, y) + "press " + button + "\npasses 1\nrelease " + button + "\npasses 1\n";
-}
-
-inline std::string dialog(const std::string& fkey, const std::string& answer) {
-    return "key " + fkey + "\ntype " + answer + "\nkey ENTER\n";
-}
+using script::click;
+using script::dialog;
+using script::move;
 
 // ---- KAVEL, 16 x 16 tiles: canvas cells of 4 pixels from (3, 3), the palette grid from
 // (221, 101) in steps of 5, the icons at (210, 40) and on.

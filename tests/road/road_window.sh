@@ -18,13 +18,7 @@ require_tools Xvfb xdotool identify convert
 make_work
 win="$work/win" ref="$work/ref"
 
-fail() {
-  echo "FAIL: $*" >&2
-  for f in "$win/.out" "$win/.err"; do
-    [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; cat "$f" >&2; }
-  done
-  exit 1
-}
+fail_logs=("$win/.out" "$win/.err")
 
 mkdir -p "$win" "$ref"
 "$mkdata" "$win" >/dev/null || fail "mkdata"
@@ -92,7 +86,6 @@ dialog() {
   xdo key --delay 40 "${keys[@]}" Return
   sleep 0.3
 }
-xdo() { timeout 10 xdotool "$@" || fail "xdotool $*"; }
 
 # KAVEL: the back colour, the block cleared to it, one held stroke for each colour of the
 # motif over the cells of block tile 0 (canvas cells of 4 pixels from (3, 3)), then the store
@@ -188,7 +181,7 @@ done
 cmp -s "$ref/tree.map" "$work/map.bin" || fail "headless DORNE did not save the expected map"
 
 # ---- The windows ------------------------------------------------------------------------------
-start_xvfb "$work" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+start_display
 mode=win
 
 # start PROGRAM: runs it at scale 2 in the window folder and finds its window.
@@ -197,8 +190,7 @@ start() {
     TEGEL_SCALE=2 "$1" >"$win/.out" 2>"$win/.err") &
   prog_pid=$!
   title="$(basename "$1" | tr a-z A-Z) - $(basename "$(dirname "$win")")/$(basename "$win")"
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window titled '$title'"
+  find_window "^$title\$"
   last_x=-1 last_y=-1
   sleep 0.5 # the program draws its screen
 }

@@ -1,6 +1,7 @@
 // PCX files built byte by byte for the decoder's tests, with an encoder of the tests' own.
 #pragma once
 
+#include "formats/bytes.h"
 #include "tests/support/session.h"
 
 #include <cstddef>
@@ -18,8 +19,7 @@ inline Bytes pcx_header_bytes(int16_t x1, int16_t y1, int16_t x2, int16_t y2, in
     h[2] = 1;
     h[3] = 8;
     auto put = [&](std::size_t at, int16_t v) {
-        h[at] = static_cast<uint8_t>(static_cast<uint16_t>(v) & 0xFF);
-        h[at + 1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
+        formats::set_word(h.data() + at, static_cast<uint16_t>(v));
     };
     put(4, x1);
     put(6, y1);

@@ -1,5 +1,7 @@
 #include "tests/support/session.h"
 
+#include "formats/bytes.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -147,13 +149,12 @@ RunResult Session::run_with(const std::string& program, const std::string& scrip
 
 Bytes words(std::initializer_list<uint16_t> ws) {
     Bytes b;
-    for (uint16_t w : ws) {
-        b.push_back(static_cast<uint8_t>(w & 0xFF));
-        b.push_back(static_cast<uint8_t>(w >> 8));
-    }
+    for (uint16_t w : ws) formats::put_word(b, w);
     return b;
 }
 
 uint16_t word_at(const Bytes& b, std::size_t offset) {
-    return static_cast<uint16_t>(b.at(offset) | (b.at(offset + 1) << 8));
+    // A word beyond the end is a fault of the test's own file, not a zero.
+    if (offset + 2 > b.size()) throw std::out_of_range("word_at: beyond the end");
+    return formats::get_word(b.data(), b.size(), offset);
 }

@@ -1,7 +1,12 @@
-# Sourced by the real-window scripts: a display of our own under Xvfb.
+# Sourced by the real-window scripts: a display of our own under Xvfb, and what every such
+# script needs around it.
 #   start_xvfb WORK_DIR   starts Xvfb, sets xvfb_pid and exports DISPLAY; returns 1 on failure
 #                         (the server's log is then in WORK_DIR/xvfb.log).
-# The caller's cleanup kills $xvfb_pid.
+#   start_display         start_xvfb in $work; a failure shows the server's log and fails.
+#   find_window [TITLE]   sets wid to the visible window whose name matches the regular
+#                         expression TITLE (by default any "NAME - folder"), within 15 s.
+#   xdo ARG...            xdotool ARG..., failing the test when it fails or hangs.
+#   fail REASON           fails the test, showing each non-empty file of the array fail_logs.
 #   require_tools TOOL... skips the test (status 77, as CTest is told) when one is missing.
 #   skip REASON           skips the test for any other missing piece.
 #   make_work             sets work to a new temporary folder; on exit the program $prog_pid
@@ -38,6 +43,28 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$work/display")"
   echo "Xvfb on $DISPLAY"
 }
+
+fail() {
+  local f
+  echo "FAIL: $*" >&2
+  for f in "${fail_logs[@]}"; do
+    [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; grep -v '^ALSA' "$f" >&2; }
+  done
+  exit 1
+}
+fail_logs=()
+
+start_display() {
+  start_xvfb "$work" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+}
+
+find_window() {
+  local title=${1:-'^[A-Z]* - '}
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name "$title" 2>/dev/null | head -n1)
+  [ -n "$wid" ] || fail "no window titled '$title'"
+}
+
+xdo() { timeout 10 xdotool "$@" || fail "xdotool $*"; }
 
 wait_ended() {
   local end=$((SECONDS + ${3:-10}))

@@ -2,7 +2,7 @@
 // the problem, status 1, and nothing written.
 #include "tests/tegel/fixtures.h"
 
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -118,11 +118,6 @@ TEST(BadInput, RefusedWithOneLineAndNothingWritten) {
          {"tiles", "a.png", "--size", "16x16", "-o", "o.pat"},
          "a.png",
          "40 x 16 pixels is not a whole number of 16 x 16 tiles"},
-        {"more than 256 colours",
-         {{"a.png", rgb_png_of_colours(300)}},
-         {"tiles", "a.png", "--size", "1x1", "-o", "o.pat"},
-         "a.png",
-         "has 300 colours, a palette holds 256"},
         {"more than 256 colours as a palette",
          {{"a.png", rgb_png_of_colours(300)}},
          {"palette", "a.png", "-o", "o.plt"},

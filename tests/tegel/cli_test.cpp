@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
 using namespace tegel_test;
 
 namespace {
@@ -59,6 +63,13 @@ TEST_F(Tegel, TileFileToPngSheetAndBack) {
     expect_ok(run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "-o", "all.pat"}));
     EXPECT_EQ(word_at(s.read("all.pat"), 4), 40);
 
+    // The sheet in again writing PALETTE.PLT: its palette holds the editors' entries already,
+    // so its indices and colours stay.
+    expect_ok(run_tegel(s, {"tiles", "sheet.png", "--size", "16x16", "--count", "30",
+                            "--palette-out", "PALETTE.PLT", "-o", "kept.pat"}));
+    EXPECT_EQ(s.read("kept.pat"), s.read("tiles.pat"));
+    EXPECT_EQ(shown_of(s.read("PALETTE.PLT")), shown_of(palette_file()));
+
     // Fewer tiles than a row holds: still a row of 320 div 8 = 40 tiles.
     expect_ok(run_tegel(s, {"sheet", "small.pat", "-o", "few.png"}));
     EXPECT_EQ(png(s, "few.png").width, 320u);
@@ -71,9 +82,34 @@ TEST_F(Tegel, TileFileToPngSheetAndBack) {
     EXPECT_EQ(big.width, 2u * 8 * 3);
     EXPECT_EQ(big.height, 3u * 4 * 3);
     EXPECT_EQ(big.pixels[(3 * 1) * big.width + 3 * 2], 1 * 8 + 2) << "tile 0 pixel (2, 1)";
-    expect_ok(run_tegel(s, {"tiles", "big.png", "--size", "24x12", "--count", "5", "-o", "b.pat"}));
+    // --packed reads the sheet of --columns back in reading order.
+    expect_ok(run_tegel(
+        s, {"tiles", "big.png", "--size", "24x12", "--count", "5", "--packed", "-o", "b.pat"}));
     expect_ok(run_tegel(s, {"sheet", "b.pat", "--columns", "2", "-o", "big2.png"}));
     EXPECT_EQ(s.read("big2.png"), s.read("big.png"));
+    // By default the picture's rows of two stay rows of KAVEL's 13, padded with blank tiles.
+    expect_ok(run_tegel(s, {"tiles", "big.png", "--size", "24x12", "-o", "rows.pat"}));
+    const tegel::Tiles rows = tegel::parse_tiles(s.read("rows.pat"), "rows.pat");
+    const tegel::Tiles packed = tegel::parse_tiles(s.read("b.pat"), "b.pat");
+    ASSERT_EQ(rows.count, 2u * 13 + 2);
+    const std::size_t t = 24 * 12;
+    for (const auto& [at, from] :
+         std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {13, 2}, {14, 3}, {26, 4}})
+        EXPECT_TRUE(
+            std::equal(&rows.pixels[at * t], &rows.pixels[at * t] + t, &packed.pixels[from * t]))
+            << "tile " << at;
+    EXPECT_TRUE(std::all_of(&rows.pixels[2 * t], &rows.pixels[13 * t], [](uint8_t v) {
+        return v == 0;
+    })) << "the padding of the first row";
+    // Rows that would pass the store once padded are packed, with a word why.
+    ASSERT_EQ(magick(s, {"-size", "16x2048", "xc:#000000", "PNG8:tall.png"}).status, 0);
+    const RunResult tall = run_tegel(s, {"tiles", "tall.png", "--size", "16x16", "-o", "t.pat"});
+    EXPECT_EQ(tall.status, 0) << tall.err;
+    EXPECT_NE(tall.err.find("make 2541 tiles, past a tile set's 65535 bytes; taken in reading "
+                            "order"),
+              std::string::npos)
+        << tall.err;
+    EXPECT_EQ(word_at(s.read("t.pat"), 4), 128);
 }
 
 TEST_F(Tegel, RgbPictureMatchedToThePaletteOrTakingItsOwnColours) {
@@ -90,25 +126,44 @@ TEST_F(Tegel, RgbPictureMatchedToThePaletteOrTakingItsOwnColours) {
                          "PNG24:two.png"})
                   .status,
               0);
-    // --palette-out asks for them even where a PALETTE.PLT lies, and may replace it.
-    const Bytes own_cells = {0, 1, 0, 0, 0, 0, 0, 0};
-    for (const char* plt : {"own.hex", "PALETTE.PLT", "palette.plt"}) {
-        SCOPED_TRACE(plt);
+    // --palette-out asks for them even where a PALETTE.PLT lies, and may replace it: then
+    // the editors' entries stay as they were and the colours take the first of the others
+    // (1 and 2), unless --editor-colours replace gives them every entry.
+    struct Case {
+        std::vector<std::string> args;
+        uint8_t first, second;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--palette-out", "own.hex"}, 0, 1},
+             {{"--palette-out", "PALETTE.PLT"}, 1, 2},
+             {{"--palette-out", "palette.plt"}, 1, 2},
+             {{"--palette-out", "x.gpl", "--editor-colours", "keep"}, 1, 2},
+             {{"--palette-out", "PALETTE.PLT", "--editor-colours", "replace"}, 0, 1}}) {
+        SCOPED_TRACE(c.args[1] + " " + std::to_string(c.args.size()));
         s.write("PALETTE.PLT", palette_file());
-        expect_ok(run_tegel(
-            s, {"tiles", "two.png", "--size", "2x2", "--palette-out", plt, "-o", "own.pat"}));
+        std::vector<std::string> args = {"tiles", "two.png", "--size", "2x2", "-o", "own.pat"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        expect_ok(run_tegel(s, args));
         const Bytes own = s.read("own.pat");
         ASSERT_EQ(own.size(), 6u + 2 * 4);
+        const Bytes own_cells = {c.first, c.second, c.first, c.first,
+                                 c.first, c.first,  c.first, c.first};
         EXPECT_EQ(Bytes(own.begin() + 6, own.end()), own_cells);
-        if (plt == std::string("own.hex")) {
+        if (c.args[1] == "own.hex") {
             EXPECT_EQ(text(s.read("own.hex")).substr(0, 14), "ff0000\n0000ff\n");
-        } else {
+        } else if (c.args[1] != "x.gpl") {
             EXPECT_FALSE(s.exists("palette.plt")) << "the one palette file is replaced";
             const auto written = shown_of(s.read("PALETTE.PLT"));
-            EXPECT_EQ(written[0], (tegel::Rgb{255, 0, 0}));
-            EXPECT_EQ(written[1], (tegel::Rgb{0, 0, 255}));
+            const auto before = shown_of(palette_file());
+            EXPECT_EQ(written[c.first], (tegel::Rgb{255, 0, 0}));
+            EXPECT_EQ(written[c.second], (tegel::Rgb{0, 0, 255}));
+            const bool kept = c.first == 1;
+            for (int i : {0, 7, 8, 15, 88, 95, 208, 255})
+                EXPECT_TRUE(!kept || written[i] == before[i]) << "kept " << i;
         }
     }
+    expect_ok(run_tegel(
+        s, {"tiles", "two.png", "--size", "2x2", "--palette-out", "own.hex", "-o", "own.pat"}));
     // Without PALETTE.PLT, its own colours too.
     std::filesystem::remove(s.path("PALETTE.PLT"));
     expect_ok(run_tegel(s, {"tiles", "two.png", "--size", "2x2", "-o", "bare.pat"}));
@@ -149,8 +204,8 @@ TEST_F(Tegel, ImageMagicksIndexedPngKeepsItsIndices) {
         0);
     const tegel::Picture pic = png(s, "pal.png");
     ASSERT_TRUE(pic.indexed);
-    expect_ok(run_tegel(
-        s, {"tiles", "pal.png", "--size", "4x4", "--palette-out", "pal.gpl", "-o", "pal.pat"}));
+    expect_ok(run_tegel(s, {"tiles", "pal.png", "--size", "4x4", "--packed", "--palette-out",
+                            "pal.gpl", "-o", "pal.pat"}));
     const Bytes pat = s.read("pal.pat");
     ASSERT_EQ(pat.size(), 6u + 4 * 16);
     expect_ok(run_tegel(s, {"palette", "pal.gpl", "-o", "pal.plt"}));
@@ -197,11 +252,17 @@ TEST_F(Tegel, PictureToPcxAndBack) {
     expect_ok(run_tegel(s, {"picture", "sample.png", "-o", "again.pcx"}));
     expect_ok(run_tegel(s, {"picture", "again.pcx", "-o", "again.png"}));
     EXPECT_EQ(s.read("again.png"), s.read("sample.png"));
-    // An odd width, and an RGB picture with its own colours.
+    // An odd width, and an RGB picture: matched to PALETTE.PLT as for tiles, so colours it
+    // cannot show are refused; without PALETTE.PLT its own colours.
     ASSERT_EQ(magick(s, {"-size", "13x5", "xc:#336699", "-fill", "#ffffff", "-draw", "point 12,4",
                          "PNG24:odd.png"})
                   .status,
               0);
+    const RunResult refused = run_tegel(s, {"picture", "odd.png", "-o", "odd.pcx"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("colour #336699 at (0, 0) is not in the palette"), std::string::npos)
+        << refused.err;
+    std::filesystem::remove(s.path("PALETTE.PLT"));
     expect_ok(run_tegel(s, {"picture", "odd.png", "-o", "odd.pcx"}));
     expect_ok(run_tegel(s, {"picture", "odd.pcx", "-o", "odd2.png"}));
     const tegel::Picture odd = png(s, "odd2.png");
@@ -403,6 +464,14 @@ TEST_F(Tegel, InfoSaysWhatEachFileIs) {
     EXPECT_NE(r.out.find("PALETTE.PLT: palette"), std::string::npos);
     EXPECT_NE(r.out.find("SAMPLE.PCX: PCX, 320 x 200 pixels"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("m-tiles.png: PNG, 320 x 32 pixels, indexed"), std::string::npos) << r.out;
+    Bytes rgba;
+    for (int i = 0; i < 300; i++)
+        rgba.insert(rgba.end(), {static_cast<uint8_t>(i % 60 * 4), static_cast<uint8_t>(i / 60 * 4),
+                                 static_cast<uint8_t>(i % 60 * 4 + 1), 255});
+    s.write("rgb.png", tegel::write_rgba_png(300, 1, rgba, "rgb.png"));
+    const RunResult rgb = run_tegel(s, {"info", "rgb.png"});
+    EXPECT_EQ(rgb.out, "rgb.png: PNG, 300 x 1 pixels, RGB, 300 colours as the display shows them "
+                       "(more than a palette holds: reduced when it comes in)\n");
     EXPECT_NE(r.out.find("m.tmx: TMX map, 7 x 5 cells of 16 x 16"), std::string::npos) << r.out;
 
     s.write("short.map", words({100, 100, 1}));
@@ -475,4 +544,67 @@ TEST_F(Tegel, InfoNamesWhatIsWrongWithATiledMap) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("m.tmx: TMX map, 7 x 5 cells"), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "tegel: m-tiles.png: no such file\n");
+}
+
+// A picture of more colours than a palette holds: reduced to the room there is, with one
+// warning naming both counts; matched to PALETTE.PLT when no palette is written.
+TEST_F(Tegel, TruecolourPictureIsReducedToTheRoomThereIs) {
+    Bytes rgba;
+    for (uint32_t y = 0; y < 64; y++)
+        for (uint32_t x = 0; x < 64; x++)
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4),
+                                     static_cast<uint8_t>(128 + (x + y) % 3), 255});
+    s.write("wide.png", tegel::write_rgba_png(64, 64, rgba, "wide.png"));
+    const std::string reduced = "tegel: wide.png: warning: has 3969 colours as the display "
+                                "shows them; reduced to ";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err; // the start of standard error
+        int top;         // the highest index the tiles may use
+    };
+    const Case cases[] = {
+        {{"--palette-out", "own.plt"}, 0, reduced + "256\n", 255},
+        {{"--palette-out", "own.plt", "--nearest"}, 0, reduced + "256\n", 255},
+        {{"--palette-out", "own.plt", "--dither"}, 0, reduced + "256\n", 255},
+        {{"--palette-out", "own.plt", "--colours", "16"}, 0, reduced + "16 (--colours 16)\n", 15},
+        {{"--palette-out", "PALETTE.PLT", "--colours", "16"},
+         0,
+         reduced + "16 (--colours 16)\n",
+         26},
+        {{"--palette-out", "PALETTE.PLT"},
+         0,
+         reduced + "225 (the palette keeps 31 entries for the editors)\n",
+         255},
+        {{}, 1, "tegel: wide.png: colour #000080 at (0, 0) is not in the palette", 255},
+        {{"--nearest"}, 0, "", 255},
+        {{"--nearest", "--dither"}, 0, "", 255},
+        {{"--palette-out", "own.plt", "--colours", "0"}, 2, "tegel: --colours: Value 0 not", 0},
+    };
+    std::map<std::string, Bytes> results;
+    for (const Case& c : cases) {
+        std::string what;
+        for (const std::string& a : c.args) what += a + " ";
+        SCOPED_TRACE(what);
+        s.write("PALETTE.PLT", palette_file());
+        std::filesystem::remove(s.path("out.pat"));
+        std::vector<std::string> args = {"tiles", "wide.png", "--size", "16x16", "-o", "out.pat"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = run_tegel(s, args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
+        if (c.status != 0) {
+            EXPECT_FALSE(s.exists("out.pat"));
+            continue;
+        }
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.err.empty() ? 0 : 1) << r.err;
+        const tegel::Tiles t = tegel::parse_tiles(s.read("out.pat"), "out.pat");
+        ASSERT_EQ(t.count, 3u * 20 + 4) << "four rows of four, as KAVEL's sheet rows";
+        EXPECT_LE(*std::max_element(t.pixels.begin(), t.pixels.end()), c.top);
+        results[what] = t.pixels;
+    }
+    EXPECT_EQ(results["--palette-out own.plt --nearest "], results["--palette-out own.plt "])
+        << "--nearest without a palette reduces the same way";
+    EXPECT_NE(results["--palette-out own.plt --dither "], results["--palette-out own.plt "]);
+    EXPECT_NE(results["--nearest --dither "], results["--nearest "]);
 }

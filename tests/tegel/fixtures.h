@@ -2,7 +2,7 @@
 #pragma once
 
 #include "tests/support/session.h"
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 
 #include <string>
 #include <vector>

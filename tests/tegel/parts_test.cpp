@@ -1,7 +1,8 @@
 // The converter's parts in process: colours, palette formats, layer data and the checks that
 // turn a Tiled map into the suite's map.
+#include "tools/tegel/colours.h"
 #include "tools/tegel/palettes.h"
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/sheet.h"
 #include "tools/tegel/tiled.h"
 
@@ -194,7 +195,8 @@ TEST(TiledCells, TheOneTilesetsIdsBecomeCellsAndTheRestIsRefused) {
     second.name = "second";
     const std::vector<std::pair<std::function<void(TiledMap&)>, std::string>> cases = {
         {[](TiledMap& x) { x.gids[1] = 5 | 0x80000000u; }, "cell (1, 0) is flipped"},
-        {[](TiledMap& x) { x.gids[1] = 5 | 0x20000000u; }, "flipped or rotated"},
+        {[](TiledMap& x) { x.gids[1] = 5 | 0x20000000u; },
+         "(gid 536870917); the suite's tiles cannot be flipped or rotated"},
         {[](TiledMap& x) { x.gids[2] = 15; }, "cell (2, 0) has gid 15, past the tileset"},
         {[](TiledMap& x) { x.gids[1] = 3; }, "has gid 3, past the tileset"},
         {[&](TiledMap& x) { x.tilesets.push_back(second), x.gids[2] = 15; }, "a second tileset"},
@@ -211,6 +213,13 @@ TEST(TiledCells, TheOneTilesetsIdsBecomeCellsAndTheRestIsRefused) {
     }
 }
 
+ColourRule matching(const std::optional<Palette>& palette, bool nearest) {
+    ColourRule r;
+    r.palette = palette;
+    r.nearest = nearest;
+    return r;
+}
+
 TEST(TileCutting, RowOrderAndPaletteMatching) {
     // A 4 x 2 indexed picture of two 2 x 2 tiles... and the same as RGB against a palette.
     Picture pic;
@@ -219,7 +228,7 @@ TEST(TileCutting, RowOrderAndPaletteMatching) {
     pic.indexed = true;
     pic.pixels = {1, 2, 3, 4, 5, 6, 7, 8};
     pic.colormap.resize(9);
-    const Indexed ix = index_picture(pic, std::nullopt, false, "p");
+    const Indexed ix = colour_stage(pic, matching(std::nullopt, false), "p");
     const Tiles t = cut_tiles(ix.indices, 4, 2, 2, 2, Cut{}, true, "p");
     EXPECT_EQ(t.count, 2u);
     EXPECT_EQ(t.pixels, (Bytes{1, 2, 5, 6, 3, 4, 7, 8}));
@@ -236,15 +245,15 @@ TEST(TileCutting, RowOrderAndPaletteMatching) {
     rgb.width = 2;
     rgb.height = 1;
     rgb.pixels = {255, 0, 0, 255, 0, 202, 0, 255};
-    EXPECT_EQ(index_picture(rgb, p, false, "p").indices, (Bytes{7, 2}));
+    EXPECT_EQ(colour_stage(rgb, matching(p, false), "p").indices, (Bytes{7, 2}));
     rgb.pixels[5] = 190; // between levels: no entry shows it
     EXPECT_NE(refusal([&] {
-                  index_picture(rgb, p, false, "p");
+                  colour_stage(rgb, matching(p, false), "p");
               }).find("colour #00be00 at (1, 0) is not in the palette"),
               std::string::npos);
-    EXPECT_EQ(index_picture(rgb, p, true, "p").indices, (Bytes{7, 2})) << "the nearest";
+    EXPECT_EQ(colour_stage(rgb, matching(p, true), "p").indices, (Bytes{7, 2})) << "the nearest";
     // Without a palette its own colours in reading order.
-    const Indexed own = index_picture(rgb, std::nullopt, false, "p");
+    const Indexed own = colour_stage(rgb, matching(std::nullopt, false), "p");
     EXPECT_EQ(own.indices, (Bytes{0, 1}));
     EXPECT_EQ(shown(own.palette, 1), (Rgb{0, 190, 0}));
 }

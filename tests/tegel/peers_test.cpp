@@ -3,10 +3,14 @@
 // DORNE's board shows them.
 #include "tests/tegel/fixtures.h"
 
+#include "tools/tegel/colours.h"
 #include "tools/tegel/palettes.h"
 #include "tools/tegel/suite.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 using namespace tegel_test;
 
@@ -150,7 +154,8 @@ TEST_F(Peers, AnyPngBecomesAPictureKavelImports) {
                          "PNG24:art.png"})
                   .status,
               0);
-    run_ok({"picture", "art.png", "-o", "ART.PCX"});
+    // Its colours in the entries the editors leave free, so that KAVEL's panels stay as they are.
+    run_ok({"picture", "art.png", "--editor-colours", "keep", "-o", "ART.PCX"});
     const RunResult k = s.run(KAVEL_PATH, "key F6\nkey ENTER\npasses 1\npalette dac.bin\n"
                                           "key F10\nkey F10\npasses 4\ndump picture.dump\n");
     const Frame f = s.frame("picture.dump");
@@ -166,4 +171,135 @@ TEST_F(Peers, AnyPngBecomesAPictureKavelImports) {
             for (int c = 0; c < 3; c++)
                 ASSERT_EQ(got[c], tegel::level_of(want[c])) << "(" << x << ", " << y << ")";
         }
+}
+
+namespace {
+
+// A picture as 8-bit RGBA, an indexed one through its palette.
+Bytes rgba_of(const tegel::Picture& pic) {
+    if (!pic.indexed) return pic.pixels;
+    Bytes out;
+    for (uint8_t v : pic.pixels) {
+        const tegel::Rgba& c = pic.colormap.at(v);
+        out.insert(out.end(), {c.r, c.g, c.b, c.a});
+    }
+    return out;
+}
+
+} // namespace
+
+// The PNG conformance suite: every valid file reads as Pillow reads it (16-bit samples by their
+// high byte, gamma and colour-space chunks not applied, tRNS as alpha), and every corrupt one
+// is refused with one line and nothing written.
+TEST_F(Peers, PngSuiteReadsAsPillowReadsIt) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(PNGSUITE_DIR))
+        if (e.path().extension() == ".png") files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 175u);
+    std::vector<std::string> args = {PILLOW_RGBA, s.dir().string()};
+    for (const std::string& f : files) args.push_back(std::string(PNGSUITE_DIR) + "/" + f);
+    const RunResult pil = s.run("/usr/bin/python3", "", args);
+    ASSERT_EQ(pil.status, 0) << pil.err;
+    int corrupt = 0;
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        const Bytes bytes = s.read(std::string(PNGSUITE_DIR) + "/" + f); // an absolute path
+        if (f[0] == 'x') {
+            corrupt++;
+            EXPECT_THROW(tegel::read_png(bytes, f), tegel::Refusal);
+            s.write("in.png", bytes);
+            const auto before = listing(s);
+            const RunResult r = run_tegel(s, {"picture", "in.png", "-o", "out.pcx"});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_EQ(r.err.rfind("tegel: in.png: ", 0), 0u) << r.err;
+            EXPECT_EQ(listing(s), before);
+            continue;
+        }
+        const Bytes want = s.read(f + ".rgba");
+        ASSERT_GE(want.size(), 8u) << "Pillow refused it";
+        const tegel::Picture pic = tegel::read_png(bytes, f);
+        EXPECT_EQ(pic.width, uint32_t{want[0]} << 24 | want[1] << 16 | want[2] << 8 | want[3]);
+        EXPECT_EQ(pic.height, uint32_t{want[4]} << 24 | want[5] << 16 | want[6] << 8 | want[7]);
+        EXPECT_EQ(pic.indexed, f.substr(4, 1) == "3") << "palette pictures keep their indices";
+        Bytes got = rgba_of(pic);
+        if (f == "tbbn0g04.png") {
+            // Pillow 9 compares a grey tRNS below 8 bits with the widened samples, so it
+            // never matches; libpng and Tiled make the key (15 of 4 bits, white) transparent.
+            for (std::size_t i = 0; i < got.size(); i += 4) {
+                EXPECT_EQ(got[i + 3], got[i] == 255 ? 0 : 255);
+                got[i + 3] = 255;
+            }
+        }
+        EXPECT_TRUE(got == Bytes(want.begin() + 8, want.end()));
+    }
+    EXPECT_EQ(corrupt, 14);
+}
+
+namespace {
+
+// A sheet of 4 x 2 tiles of 16 x 16 in ten colours of its own, none of the default palette's.
+Bytes ten_colour_sheet() {
+    Bytes rgba;
+    for (uint32_t y = 0; y < 32; y++)
+        for (uint32_t x = 0; x < 64; x++) {
+            const uint8_t k = static_cast<uint8_t>((x / 16 + y / 16 * 4 + (x + y) % 3) % 10);
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(250 - 20 * k),
+                                     static_cast<uint8_t>(130 + 9 * k), 70, 255});
+        }
+    return tegel::write_rgba_png(64, 32, rgba, "sheet.png");
+}
+
+} // namespace
+
+// A sheet's colours written into PALETTE.PLT leave the editors looking as they do with the
+// default palette: every pixel they draw with one of their own entries shows the same colour
+// as before, and the tiles they show have the sheet's colours.
+TEST_F(Peers, EditorsLookTheSameWithASheetsColoursInPalettePlt) {
+    s.write("sheet.png", ten_colour_sheet());
+    const std::pair<const char*, const char*> programs[] = {{KAVEL_PATH, "F2"}, {DORNE_PATH, "F3"}};
+    const auto look = [&](std::size_t n, const std::string& when) {
+        const std::string tag = when + (n == 0 ? "-kavel" : "-dorne");
+        s.run(programs[n].first, std::string("key ") + programs[n].second +
+                                     "\ntype T.PAT\nkey ENTER\npasses 2\ndump " + tag +
+                                     ".dump\npalette " + tag + ".dac\nshot " + tag +
+                                     ".png\nkey ESC\n");
+        return std::make_pair(s.frame(tag + ".dump"), s.read(tag + ".dac"));
+    };
+    // Before: the default palette, no tiles.
+    std::vector<std::pair<Frame, Bytes>> before;
+    for (std::size_t n = 0; n < 2; n++) before.push_back(look(n, "before"));
+    run_ok(
+        {"tiles", "sheet.png", "--size", "16x16", "--palette-out", "PALETTE.PLT", "-o", "t.pat"});
+    const tegel::Picture sheet = png(s, "sheet.png");
+    const Bytes pat = s.read("t.pat");
+    for (std::size_t n = 0; n < 2; n++) {
+        SCOPED_TRACE(programs[n].first);
+        const auto [frame, dac] = look(n, "after");
+        const Bytes& dac0 = before[n].second;
+        ASSERT_TRUE(frame.valid() && before[n].first.valid());
+        ASSERT_EQ(dac.size(), 768u);
+        int differ = 0, art = 0;
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 320; x++) {
+                const uint8_t a = frame.at(x, y);
+                if (!tegel::editor_entry(a)) {
+                    art++;
+                    continue;
+                }
+                differ += !std::equal(&dac[3 * a], &dac[3 * a] + 3, &dac0[3 * a]);
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(art, 256) << "the tiles are shown";
+    }
+    // Each tile pixel's entry shows the sheet's colour (tile 1's first row, for one).
+    const Bytes dac = s.read("after-kavel.dac");
+    for (uint32_t x = 0; x < 16; x++) {
+        const uint8_t index = pat[6 + 256 + x];
+        EXPECT_FALSE(tegel::editor_entry(index));
+        for (int c = 0; c < 3; c++)
+            EXPECT_EQ(dac[3 * index + c], tegel::level_of(sheet.pixels[4 * (16 + x) + c]));
+    }
 }

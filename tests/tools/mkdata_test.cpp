@@ -1,5 +1,7 @@
 // Runs the real mkdata into a scratch folder and reads its files back the way the programs
 // read them.
+#include "formats/bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -32,7 +35,8 @@ Bytes slurp(const fs::path& p) {
 }
 
 unsigned le16(const Bytes& b, size_t at) {
-    return b.at(at) | (b.at(at + 1) << 8);
+    if (at + 2 > b.size()) throw std::out_of_range("le16: beyond the end");
+    return formats::get_word(b.data(), b.size(), at);
 }
 
 fs::path scratch(const std::string& tag) {

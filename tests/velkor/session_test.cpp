@@ -23,8 +23,8 @@ struct Seen {
 };
 
 Seen seen(const Frame& f) {
-    return {vfix::read_text(f, 270, 86, 15, 6), vfix::read_text(f, 270, 96, 15, 6),
-            vfix::read_text(f, 270, 64, 15, 6), vfix::read_text(f, 270, 74, 15, 6), f.at(150, 130)};
+    return {cells_at(f, 270, 86, 15, 6), cells_at(f, 270, 96, 15, 6), cells_at(f, 270, 64, 15, 6),
+            cells_at(f, 270, 74, 15, 6), f.at(150, 130)};
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -91,14 +91,14 @@ TEST(VelkorSession, TitleScreenAndFirstTwoFrames) {
                                {290, 59},
                                {269, 30}})
         EXPECT_EQ(f1.at(x, y), 15) << "frame at " << x << ", " << y;
-    EXPECT_EQ(vfix::read_text(f1, 270, 4, 15, 6), "VELKOR");
-    EXPECT_EQ(vfix::read_text(f1, 270, 14, 13, 6), " GAME");
-    EXPECT_EQ(vfix::read_text(f1, 270, 26, 15, 6), " WORLD");
-    EXPECT_EQ(vfix::read_text(f1, 270, 36, 15, 6), "  MAP");
-    EXPECT_EQ(vfix::read_text(f1, 270, 48, 15, 6), " TEST");
-    const std::string byline = vfix::read_text(f1, 100, 190, 12, 27);
+    EXPECT_EQ(cells_at(f1, 270, 4, 15, 6), "VELKOR");
+    EXPECT_EQ(cells_at(f1, 270, 14, 13, 6), " GAME");
+    EXPECT_EQ(cells_at(f1, 270, 26, 15, 6), " WORLD");
+    EXPECT_EQ(cells_at(f1, 270, 36, 15, 6), "  MAP");
+    EXPECT_EQ(cells_at(f1, 270, 48, 15, 6), " TEST");
+    const std::string byline = cells_at(f1, 100, 190, 12, 27);
     EXPECT_FALSE(byline.empty());
-    EXPECT_EQ(vfix::read_text(f1, 98, 188, 14, 27), byline) << "the byline and its shadow";
+    EXPECT_EQ(cells_at(f1, 98, 188, 14, 27), byline) << "the byline and its shadow";
 
     // The palette is sprite.plt at six bits.
     const Bytes pal = s.read("pal.bin"), file = vfix::palette_file();

@@ -1,5 +1,7 @@
 #include "tests/velkor/velkor_fixture.h"
 
+#include "formats/bytes.h"
+
 namespace vfix {
 
 uint8_t tile_left(int t) {
@@ -30,11 +32,7 @@ uint16_t world_cell(int c, int r) {
 Bytes map_file(uint16_t w, uint16_t h, const std::function<uint16_t(int, int)>& cell) {
     Bytes b = words({w, h});
     for (int r = 0; r < h; r++)
-        for (int c = 0; c < w; c++) {
-            const uint16_t v = cell(c, r);
-            b.push_back(static_cast<uint8_t>(v & 0xFF));
-            b.push_back(static_cast<uint8_t>(v >> 8));
-        }
+        for (int c = 0; c < w; c++) formats::put_word(b, cell(c, r));
     return b;
 }
 
@@ -48,12 +46,6 @@ Bytes hero_file(int16_t w, int16_t h, std::size_t pixel_bytes, uint8_t colour) {
     return b;
 }
 
-Bytes font_file() {
-    Bytes b(44 * 8, 0);
-    for (int g = 0; g < 44; g++) b[g * 8] = static_cast<uint8_t>(g + 1);
-    return b;
-}
-
 Bytes palette_file() {
     Bytes b(768);
     for (int i = 0; i < 768; i++) b[i] = static_cast<uint8_t>(i * 7 + i / 3);
@@ -62,7 +54,7 @@ Bytes palette_file() {
 
 void write_world(const Session& s) {
     s.write("sprite.plt", palette_file());
-    s.write("ENG.FNT", font_file());
+    s.write("ENG.FNT", test_font());
     s.write("tree.pat", tile_file(16, 16, 200));
     s.write("tree.map", map_file(820, 20, world_cell));
     static const char* const names[] = {"HERO01.IMG", "HERO02.IMG", "HERO03.IMG", "HERO04.IMG",
@@ -76,33 +68,6 @@ void write_world(const Session& s) {
         else
             s.write(names[n], hero_file(36, 40, 1440, hero_colour(n)));
     }
-}
-
-std::string read_text(const Frame& f, int x, int y, uint8_t colour, int cells) {
-    std::string text;
-    for (int n = 0; n < cells; n++) {
-        int g = 0;
-        for (int k = 0; k < 8; k++)
-            if (x + 8 * n + k < 320 && f.at(x + 8 * n + k, y) == colour) g |= 0x80 >> k;
-        char c = '?';
-        if (g == 0)
-            c = ' ';
-        else if (g <= 26)
-            c = static_cast<char>('A' + g - 1);
-        else if (g == 27)
-            c = '.';
-        else if (g == 28)
-            c = '/';
-        else if (g <= 38)
-            c = static_cast<char>('0' + g - 29);
-        else if (g == 39)
-            c = '=';
-        else if (g == 40)
-            c = '-';
-        text += c;
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
 }
 
 } // namespace vfix

@@ -1,8 +1,9 @@
 // Small data files for the walk test whose pixels say where they came from: tiles show their
-// number, map cells their row and column, hero patterns their pattern number, and the font's
-// glyphs their index in their top row, so that a screen dump can be read back.
+// number, map cells their row and column, hero patterns their pattern number; the font is the
+// test font, so that a screen dump can be read back (tests/support/glyphs.h).
 #pragma once
 
+#include "tests/support/glyphs.h"
 #include "tests/support/session.h"
 
 #include <cstdint>
@@ -27,15 +28,10 @@ Bytes map_file(uint16_t w, uint16_t h, const std::function<uint16_t(int, int)>& 
 uint8_t hero_colour(int n);
 Bytes hero_file(int16_t w, int16_t h, std::size_t pixel_bytes, uint8_t colour);
 
-Bytes font_file();    // glyph g: top row g + 1, other rows empty
 Bytes palette_file(); // 768 bytes of 8-bit values
 
 // Everything the walk test reads, 16 x 16 tiles (200 of them) and an 820 x 20 world map.
 void write_world(const Session& s);
-
-// Reads cells characters of text drawn with font_file() in colour at (x, y); a cell with no
-// pixel of that colour reads as a blank. Trailing blanks are dropped.
-std::string read_text(const Frame& f, int x, int y, uint8_t colour, int cells);
 
 // The screen position of view cell (i, j) for tiles of tx x ty in the standard window.
 struct ViewGeometry {

@@ -7,4 +7,4 @@ require_tools emcc node
 usage="usage: build_web.sh SOURCE_DIR MKDATA"
 mkdata=$(realpath "${2:?$usage}")
 cd "${1:?$usage}" || exit 1
-cmake --preset web -DTEGEL_MKDATA="$mkdata" >/dev/null && cmake --build --preset web -j "$(nproc)"
+cmake --preset web -DTEGEL_MKDATA="$mkdata" -DTEGEL_WERROR=ON >/dev/null && cmake --build --preset web -j "$(nproc)"

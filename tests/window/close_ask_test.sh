@@ -16,16 +16,7 @@ require_tools Xvfb xdotool xwininfo import
 make_work
 
 dir=""
-fail() {
-  echo "FAIL: $*" >&2
-  for f in "$dir/.out" "$dir/.err"; do
-    [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; grep -v '^ALSA' "$f" >&2; }
-  done
-  exit 1
-}
-xdo() { timeout 10 xdotool "$@" || fail "xdotool $*"; }
-
-start_xvfb "$work" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+start_display
 # SDL's message box draws with the server's core fonts.
 fonts=$(xlsfonts 2>/dev/null)
 grep -q -- '-medium-r-normal--.*-120-' <<<"$fonts" ||
@@ -36,10 +27,10 @@ start() {
   dir="$work/$1"
   mkdir -p "$dir"
   "$mkdata" "$dir" >/dev/null || fail "mkdata"
+  fail_logs=("$dir/.out" "$dir/.err")
   (cd "$dir" && exec env -u TEGEL_PLATFORM TEGEL_SCALE=2 "$2" >"$dir/.out" 2>"$dir/.err") &
   prog_pid=$!
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^[A-Z]* - ' 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window"
+  find_window
   sleep 0.5
 }
 

@@ -1,5 +1,7 @@
 // Host keys as the PC sees them, on a US layout.
-#include "platform/sdl/sdl_keys.h"
+#include "platform/view/keys.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +73,7 @@ TEST(SdlKeys, MapsToBiosCodesAndScanCodes) {
     for (const KeyCase& c : cases) {
         PcKey k;
         SCOPED_TRACE(::testing::Message() << SDL_GetScancodeName(c.sc) << " mod " << c.mod);
-        ASSERT_EQ(pc_key_from_sdl(c.sc, c.mod, k), c.kind);
+        ASSERT_EQ(pc_key_from_host(c.sc, c.mod, k), c.kind);
         EXPECT_EQ(k.ascii, c.ascii);
         EXPECT_EQ(k.scan, c.scan);
         EXPECT_EQ(k.grey, c.grey);
@@ -85,7 +87,7 @@ TEST(SdlKeys, KeysWithoutAPcKeyAreNone) {
     for (SDL_Scancode sc :
          {SDL_SCANCODE_LGUI, SDL_SCANCODE_APPLICATION, SDL_SCANCODE_F13, SDL_SCANCODE_UNKNOWN}) {
         PcKey k;
-        EXPECT_EQ(pc_key_from_sdl(sc, KMOD_NONE, k), HostKey::None) << SDL_GetScancodeName(sc);
+        EXPECT_EQ(pc_key_from_host(sc, KMOD_NONE, k), HostKey::None) << SDL_GetScancodeName(sc);
     }
 }
 
@@ -109,7 +111,7 @@ TEST(SdlKeys, CtrlZAndCtrlYAreUndoAndRedo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << SDL_GetScancodeName(c.sc) << " mod " << c.mod);
         PcKey k;
-        ASSERT_EQ(pc_key_from_sdl(c.sc, c.mod, k), HostKey::Key);
+        ASSERT_EQ(pc_key_from_host(c.sc, c.mod, k), HostKey::Key);
         EXPECT_EQ(k.command, c.command);
         if (c.mod & (KMOD_CTRL | KMOD_ALT)) {
             EXPECT_EQ(k.ascii, 0);
@@ -132,7 +134,7 @@ TEST(SdlKeys, AgreesWithScriptNames) {
     const char* letters = "abcdefghijklmnopqrstuvwxyz";
     for (int i = 0; i < 26; i++) {
         PcKey host, named;
-        ASSERT_EQ(pc_key_from_sdl(static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), KMOD_NONE, host),
+        ASSERT_EQ(pc_key_from_host(static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), KMOD_NONE, host),
                   HostKey::Key);
         ASSERT_TRUE(pc_key_from_name(std::string(1, letters[i]), named));
         EXPECT_EQ(host.ascii, named.ascii);
@@ -141,7 +143,7 @@ TEST(SdlKeys, AgreesWithScriptNames) {
     for (int n = 1; n <= 12; n++) {
         PcKey host, named;
         ASSERT_EQ(
-            pc_key_from_sdl(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + n - 1), KMOD_NONE, host),
+            pc_key_from_host(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + n - 1), KMOD_NONE, host),
             HostKey::Key);
         ASSERT_TRUE(pc_key_from_name("F" + std::to_string(n), named));
         EXPECT_EQ(host.scan, named.scan);

@@ -1,5 +1,5 @@
 // Where the SDL window draws the picture and how window pixels become driver units.
-#include "platform/sdl/sdl_view.h"
+#include "platform/view/geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -16,24 +16,8 @@ probe=$(realpath "$probe")
 [ -z "$x_close" ] || x_close=$(realpath "$x_close")
 require_tools Xvfb xdotool identify convert import
 
-work=$(mktemp -d)
-xvfb_pid="" probe_pid=""
-cleanup() {
-  [ -n "$probe_pid" ] && kill -9 "$probe_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- probe output" >&2
-  cat "$work/out" >&2 2>/dev/null
-  echo "--- probe errors" >&2
-  cat "$work/err" >&2 2>/dev/null
-  exit 1
-}
+make_work
+fail_logs=("$work/out" "$work/err")
 
 # No display at all: a clear refusal, not an invisible window.
 env -u DISPLAY -u WAYLAND_DISPLAY -u TEGEL_PLATFORM timeout 20 "$probe" >"$work/out" 2>"$work/err"
@@ -41,7 +25,7 @@ status=$?
 [ $status -eq 1 ] || fail "without a display the probe ended with status $status, not 1"
 grep -q "cannot open a window" "$work/err" || fail "without a display: no message"
 
-start_xvfb "$work" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+start_display
 
 # start_probe ENV...: runs the probe in the work folder and finds its window.
 start_probe() {
@@ -49,9 +33,8 @@ start_probe() {
   : >"$work/err"
   (cd "$work" && exec env -u TEGEL_PLATFORM -u TEGEL_ASPECT -u TEGEL_FULLSCREEN "$@" \
     "$probe" >"$work/out" 2>"$work/err") &
-  probe_pid=$!
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^[A-Z]* - ' 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window titled 'TEGEL - folder'"
+  prog_pid=$!
+  find_window
   mark=0
   expect "ready"
 }
@@ -64,7 +47,7 @@ set_mark() { mark=$(wc -l <"$work/out"); }
 expect() {
   local end=$((SECONDS + 10))
   while ! new_lines | grep -qxF "$1"; do
-    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended while waiting for '$1'"
+    kill -0 "$prog_pid" 2>/dev/null || fail "the probe ended while waiting for '$1'"
     [ $SECONDS -lt $end ] || fail "no '$1' within 10 s"
     sleep 0.05
   done
@@ -87,7 +70,6 @@ expect_keys() {
 
 # move X Y: the pointer to window pixel (X, Y).
 move() { set_mark; timeout 10 xdotool mousemove --window "$wid" "$1" "$2" || fail "xdotool mousemove"; }
-xdo() { timeout 10 xdotool "$@" || fail "xdotool $*"; }
 
 # pixel FILE X Y HEX: the colour of one pixel of a PNG.
 pixel() {
@@ -110,8 +92,8 @@ window_shot() {
 # wait_exit: the probe ends within 10 s with status 0.
 wait_exit() {
   local status
-  wait_ended "$probe_pid" "the probe"
-  probe_pid=""
+  wait_ended "$prog_pid" "the probe"
+  prog_pid=""
   [ $status -eq 0 ] || fail "the probe ended with status $status"
 }
 

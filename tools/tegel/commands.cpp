@@ -1,8 +1,10 @@
 // sheet, tiles, palette and picture: the jobs between the suite's files and pictures.
 #include "tools/tegel/commands.h"
 
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/sheet.h"
+
+#include <algorithm>
 
 namespace tegel {
 
@@ -13,14 +15,6 @@ std::string size_text(uint32_t w, uint32_t h) {
 }
 
 } // namespace
-
-std::optional<Palette> matching_palette(const Picture& pic, const std::optional<std::string>& name,
-                                        bool palette_out) {
-    if (name) return read_palette(*name);
-    if (!pic.indexed && !palette_out && input_exists("PALETTE.PLT"))
-        return read_palette("PALETTE.PLT");
-    return std::nullopt;
-}
 
 Tiles load_tiles(const std::string& name) {
     Tiles t = parse_tiles(read_input(name), name);
@@ -53,13 +47,47 @@ void check_tile_set(uint32_t width, uint32_t height, uint64_t count, const std::
                          " bytes, past the 65535 of a tile set");
 }
 
+namespace {
+
+// Tiles cut in reading order from a picture cols tiles wide, laid out as KAVEL's sheet shows
+// them: each row of the picture a row of the sheet, padded with blank tiles.
+Tiles in_sheet_rows(const Tiles& cut, uint32_t cols) {
+    const uint32_t per_row = sheet_columns(cut.width);
+    const uint32_t rows = cut.count / cols;
+    const std::size_t tile_bytes = std::size_t{cut.width} * cut.height;
+    Tiles out = cut;
+    out.count = (rows - 1) * per_row + cols;
+    out.pixels.assign(out.count * tile_bytes, 0);
+    for (uint32_t k = 0; k < cut.count; k++)
+        std::copy_n(cut.pixels.begin() + k * tile_bytes, tile_bytes,
+                    out.pixels.begin() + ((k / cols) * per_row + k % cols) * tile_bytes);
+    return out;
+}
+
+} // namespace
+
 void run_tiles(const TilesJob& job) {
     const Picture pic = read_png(read_input(job.in), job.in);
     check_tile_set(job.width, job.height, 0, job.in); // the size, before any cutting
-    const Indexed ix = index_picture(
-        pic, matching_palette(pic, job.palette, job.palette_out.has_value()), job.nearest, job.in);
+    const Indexed ix = colour_picture(pic, job.colour, job.in);
     Tiles tiles =
         cut_tiles(ix.indices, pic.width, pic.height, job.width, job.height, Cut{}, true, job.in);
+    const uint32_t cols = pic.width / job.width, per_row = sheet_columns(tiles.width);
+    if (!job.packed && cols < per_row) {
+        Tiles rows = in_sheet_rows(tiles, cols);
+        const uint64_t bytes = uint64_t{rows.count} * job.width * job.height;
+        if (bytes <= TILE_SET_BYTES_MAX)
+            tiles = std::move(rows);
+        else
+            warn(job.in, "its rows of " + std::to_string(cols) + " tiles, padded to the " +
+                             std::to_string(per_row) + " of KAVEL's sheet, make " +
+                             std::to_string(rows.count) +
+                             " tiles, past a tile set's 65535 bytes; taken in reading order");
+    } else if (!job.packed && cols > per_row) {
+        warn(job.in, "is " + std::to_string(cols) + " tiles wide, more than the " +
+                         std::to_string(per_row) +
+                         " of a row of KAVEL's sheet; taken in reading order");
+    }
     if (job.count) {
         if (*job.count > tiles.count)
             refuse(job.in, "holds " + std::to_string(tiles.count) + " tiles, not " +
@@ -69,9 +97,9 @@ void run_tiles(const TilesJob& job) {
     }
     check_tile_set(job.width, job.height, tiles.count, job.in);
     Outputs out;
-    if (job.palette_out)
-        out.add(*job.palette_out,
-                encode_palette(ix.palette, extension_of(*job.palette_out), *job.palette_out));
+    const std::optional<std::string>& palette_out = job.colour.palette_out;
+    if (palette_out)
+        out.add(*palette_out, encode_palette(ix.palette, extension_of(*palette_out), *palette_out));
     out.add(job.out, encode_tiles(tiles));
     out.commit();
 }
@@ -92,9 +120,7 @@ void run_picture(const PictureJob& job) {
                                            shown_colours(pcx.palette), job.out));
     } else if (in_ext == "png" && out_ext == "pcx") {
         const Picture pic = read_png(read_input(job.in), job.in);
-        const std::optional<Palette> palette =
-            job.palette ? std::optional<Palette>(read_palette(*job.palette)) : std::nullopt;
-        const Indexed ix = index_picture(pic, palette, job.nearest, job.in);
+        const Indexed ix = colour_picture(pic, job.colour, job.in);
         if (pic.width > 320 || pic.height > 200)
             warn(job.in, "is " + size_text(pic.width, pic.height) +
                              " pixels; the tile editor shows its top-left 320 x 200");

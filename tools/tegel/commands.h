@@ -2,7 +2,8 @@
 // then writes all its outputs; a problem is a Refusal and nothing is written.
 #pragma once
 
-#include "tools/tegel/png.h"
+#include "tools/tegel/colours.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/tiled.h"
 
 #include <optional>
@@ -24,8 +25,8 @@ struct TilesJob {
     std::string in, out;
     uint32_t width = 0, height = 0;
     std::optional<uint32_t> count;
-    std::optional<std::string> palette, palette_out;
-    bool nearest = false;
+    ColourOptions colour; // its palette_out is the palette written
+    bool packed = false;  // the tiles in reading order, not the picture's rows
 };
 void run_tiles(const TilesJob& job);
 
@@ -51,8 +52,7 @@ bool is_tiled_name(const std::string& name);
 
 struct PictureJob {
     std::string in, out;
-    std::optional<std::string> palette;
-    bool nearest = false;
+    ColourOptions colour;
 };
 void run_picture(const PictureJob& job);
 
@@ -62,13 +62,6 @@ int run_info(const std::vector<std::string>& files, std::ostream& out);
 // A tileset's picture, checked against what the tileset says of it; fills in the tile count
 // when the tileset leaves it out.
 Picture tileset_picture(TiledTileset& t, const Loader& load);
-
-// The palette a picture's colours are matched to: the one named; for an RGB picture without
-// one, PALETTE.PLT when there is one and no palette is to be written (--palette-out asks for
-// the picture's own colours); else none (an indexed picture keeps its own, an RGB picture's
-// own colours become one).
-std::optional<Palette> matching_palette(const Picture& pic, const std::optional<std::string>& name,
-                                        bool palette_out);
 
 // Refuses a tile size the tile editor does not take and a set past a tile file's 65535 bytes.
 void check_tile_set(uint32_t width, uint32_t height, uint64_t count, const std::string& name);

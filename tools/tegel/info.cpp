@@ -1,8 +1,10 @@
 // info: what each file is, its sizes and counts, and what is wrong with it.
 #include "tools/tegel/commands.h"
 
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/sheet.h"
+
+#include "formats/bytes.h"
 
 #include <iostream>
 #include <set>
@@ -22,12 +24,16 @@ std::string describe_png(const Bytes& bytes, const std::string& name) {
     std::string s =
         "PNG, " + std::to_string(pic.width) + " x " + std::to_string(pic.height) + " pixels, ";
     if (pic.indexed) return s + "indexed, " + plural(pic.colormap.size(), "palette colour");
-    std::set<uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < pic.pixels.size() && colours.size() <= 256; i += 4)
-        colours.insert(uint32_t{pic.pixels[i]} << 16 | pic.pixels[i + 1] << 8 | pic.pixels[i + 2]);
-    return s + "RGB, " +
-           (colours.size() > 256 ? "more than 256 colours (too many for a palette)"
-                                 : plural(colours.size(), "colour"));
+    // Counted as the display shows them, as the colour stage counts them.
+    std::vector<bool> seen(1u << 18);
+    uint32_t colours = 0;
+    for (std::size_t i = 0; i + 3 < pic.pixels.size(); i += 4) {
+        const uint32_t key = level_key(&pic.pixels[i]);
+        colours += !seen[key];
+        seen[key] = true;
+    }
+    return s + "RGB, " + plural(colours, "colour") + " as the display shows them" +
+           (colours > 256 ? " (more than a palette holds: reduced when it comes in)" : "");
 }
 
 std::string describe_palette(const Bytes& bytes, const std::string& ext, const std::string& name) {
@@ -116,7 +122,8 @@ std::string describe(const std::string& name, std::vector<Refusal>& problems) {
     if (bytes.size() == 768) return describe_palette(bytes, "plt", name);
     // No signature: a map when its size fits the header exactly, else a tile file.
     if (bytes.size() >= 4) {
-        const uint64_t w = bytes[0] | bytes[1] << 8, h = bytes[2] | bytes[3] << 8;
+        const uint64_t w = formats::get_word(bytes.data(), bytes.size(), 0),
+                       h = formats::get_word(bytes.data(), bytes.size(), 2);
         if (bytes.size() == 4 + 2 * w * h) return describe_map(bytes, name);
     }
     return describe_tiles(bytes, name);

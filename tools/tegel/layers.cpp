@@ -184,7 +184,7 @@ MapCells cells_of(const TiledMap& map, const std::string& name, std::size_t* til
             "cell (" + std::to_string(i % map.width) + ", " + std::to_string(i / map.width) + ")";
         if (gid & GID_FLIP_BITS)
             refuse(name, at + " is flipped or rotated (gid " + std::to_string(gid) +
-                             "); the suite's tiles cannot be");
+                             "); the suite's tiles cannot be flipped or rotated");
         const TiledTileset* ts = nullptr;
         for (const TiledTileset& t : map.tilesets)
             if (gid >= t.firstgid && (!ts || t.firstgid > ts->firstgid)) ts = &t;

@@ -1,7 +1,7 @@
 // map: the suite's map file out to Tiled (TMX, Tiled JSON) or a picture, and Tiled maps in.
 #include "tools/tegel/commands.h"
 
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/sheet.h"
 
 #include <filesystem>
@@ -116,9 +116,11 @@ void run_map_import(const MapImportJob& job) {
         if (tm.tilesets.empty()) refuse(job.in, "map has no tileset to take tiles from");
         TiledTileset& t = tm.tilesets[k];
         const Picture& pic = pictures[k];
-        const Indexed ix =
-            index_picture(pic, matching_palette(pic, job.palette, job.palette_out.has_value()),
-                          job.nearest, t.image_path);
+        ColourOptions colour;
+        colour.palette = job.palette;
+        colour.palette_out = job.palette_out;
+        colour.nearest = job.nearest;
+        const Indexed ix = colour_picture(pic, colour, t.image_path);
         Tiles tiles = cut_tiles(ix.indices, pic.width, pic.height, t.tilewidth, t.tileheight,
                                 Cut{t.margin, t.spacing}, false, t.image_path);
         tiles.count = t.tilecount;

@@ -3,7 +3,7 @@
 #include "tools/tegel/palettes.h"
 
 #include "formats/palette.h"
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/suite.h"
 
 #include <cstdio>

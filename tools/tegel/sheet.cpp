@@ -2,7 +2,6 @@
 #include "tools/tegel/sheet.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace tegel {
 
@@ -34,79 +33,6 @@ Sheet sheet_of(const Tiles& tiles, uint32_t columns, uint32_t scale, const std::
                 s.indices[(y0 + y) * s.width + x0 + x] = tile[(y / scale) * tw + x / scale];
     }
     return s;
-}
-
-namespace {
-
-std::string hex_colour(const uint8_t* p) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", p[0], p[1], p[2]);
-    return text;
-}
-
-uint32_t distance(const Rgb& a, const uint8_t* p) {
-    const int dr = a.r - p[0], dg = a.g - p[1], db = a.b - p[2];
-    return static_cast<uint32_t>(dr * dr + dg * dg + db * db);
-}
-
-} // namespace
-
-Indexed index_picture(const Picture& pic, const std::optional<Palette>& palette, bool nearest,
-                      const std::string& name) {
-    Indexed out;
-    const std::size_t n = std::size_t{pic.width} * pic.height;
-    if (pic.indexed) {
-        out.indices = pic.pixels;
-        if (palette) {
-            out.palette = *palette;
-        } else {
-            std::vector<Rgb> colours;
-            for (const Rgba& c : pic.colormap) colours.push_back({c.r, c.g, c.b});
-            out.palette = palette_of(colours, name);
-        }
-        return out;
-    }
-    if (!palette) {
-        const std::vector<Rgb> colours = distinct_colours(pic, name);
-        out.palette = palette_of(colours, name);
-    } else {
-        out.palette = *palette;
-    }
-    // Colour by colour: the 6-bit levels the window would show the picture's colour with.
-    const std::vector<Rgb> shown_pal = shown_colours(out.palette);
-    std::vector<int16_t> exact(1u << 18, -1);
-    for (int i = 255; i >= 0; i--) {
-        const uint8_t* b = out.palette.bytes.data() + 3 * i;
-        exact[(b[0] >> 2) << 12 | (b[1] >> 2) << 6 | (b[2] >> 2)] = static_cast<int16_t>(i);
-    }
-    out.indices.resize(n);
-    std::size_t missing = 0;
-    std::string first_missing;
-    for (std::size_t i = 0; i < n; i++) {
-        const uint8_t* p = &pic.pixels[4 * i];
-        const uint32_t key = level_of(p[0]) << 12 | level_of(p[1]) << 6 | level_of(p[2]);
-        int16_t index = exact[key];
-        if (index < 0 && nearest) {
-            uint32_t best = UINT32_MAX;
-            for (int k = 0; k < 256; k++) {
-                const uint32_t d = distance(shown_pal[k], p);
-                if (d < best) best = d, index = static_cast<int16_t>(k);
-            }
-            exact[key] = index; // the same levels find the same entry
-        }
-        if (index < 0) {
-            if (missing++ == 0)
-                first_missing = hex_colour(p) + " at (" + std::to_string(i % pic.width) + ", " +
-                                std::to_string(i / pic.width) + ")";
-            continue;
-        }
-        out.indices[i] = static_cast<uint8_t>(index);
-    }
-    if (missing > 0)
-        refuse(name, "colour " + first_missing + " is not in the palette (" +
-                         std::to_string(missing) +
-                         " pixels without a palette colour; --nearest takes the closest)");
-    return out;
 }
 
 Tiles cut_tiles(const Bytes& indices, uint32_t width, uint32_t height, uint32_t tw, uint32_t th,

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "tools/tegel/palettes.h"
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 #include "tools/tegel/suite.h"
 
 #include <optional>
@@ -18,17 +18,6 @@ struct Sheet {
 Sheet sheet_of(const Tiles& tiles, uint32_t columns, uint32_t scale, const std::string& name);
 // KAVEL's sheet: 320 div the tile width to a row.
 uint32_t sheet_columns(uint16_t tile_width);
-
-// The palette indices of a picture: kept when indexed; an RGBA picture matched to the
-// palette (each colour to the first entry the window shows as it would show that colour;
-// nearest: the closest entry) or, without a palette, its own colours in reading order,
-// which become the palette.
-struct Indexed {
-    Bytes indices;
-    Palette palette;
-};
-Indexed index_picture(const Picture& pic, const std::optional<Palette>& palette, bool nearest,
-                      const std::string& name);
 
 // Cuts tiles of tw x th in row order. The picture's size must be a multiple of the tile size.
 // region: margin and spacing as in a Tiled tileset; limit: the most tiles taken (0: all).

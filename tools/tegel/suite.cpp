@@ -5,7 +5,7 @@
 #include "formats/palette.h"
 #include "formats/pcx.h"
 #include "formats/tilefile.h"
-#include "tools/tegel/png.h"
+#include "tools/tegel/png_io.h"
 
 #include <cstring>
 

@@ -21,20 +21,41 @@ bool parse_size(const std::string& text, uint32_t& w, uint32_t& h) {
     return w > 0 && h > 0;
 }
 
+// The options of the colour stage, the same for every command that takes a picture in.
+void colour_options(CLI::App* c, ColourOptions& o, std::string& editor) {
+    c->add_option("--palette", o.palette, "palette to match RGB colours to");
+    c->add_flag("--nearest", o.nearest, "take the closest palette colour");
+    c->add_flag("--dither", o.dither, "dither where colours are reduced or taken closest");
+    c->add_option("--colours", o.colours, "the picture's own colours take at most N entries")
+        ->check(CLI::Range(1u, 256u));
+    c->add_option("--editor-colours", editor,
+                  "keep the entries the editors draw with, or replace them too (default: keep "
+                  "when writing PALETTE.PLT)")
+        ->check(CLI::IsMember({"auto", "keep", "replace"}));
+}
+
+EditorColours editor_colours(const std::string& word) {
+    if (word == "keep") return EditorColours::Keep;
+    if (word == "replace") return EditorColours::Replace;
+    return EditorColours::Auto;
+}
+
 const char* const USAGE = R"(Usage:
   tegel sheet TILES [--palette PLT] [--columns N] [--scale N] -o OUT.png
-  tegel tiles IN.png --size WxH [--count N] [--palette PLT] [--palette-out PLT] [--nearest]
-        -o TILES
+  tegel tiles IN.png --size WxH [--count N] [--packed] [COLOURS] [--palette-out PLT] -o TILES
   tegel palette IN -o OUT
   tegel map MAP --tiles TILES [--palette PLT] [--encoding csv|base64|zlib|gzip] [--embed]
         -o OUT.tmx | OUT.tmj | OUT.png
   tegel map IN.tmx | IN.tmj | IN.json -o OUT.map [--tiles-out TILES] [--palette-out PLT]
         [--palette PLT] [--nearest]
-  tegel picture IN.png | IN.pcx [--palette PLT] [--nearest] -o OUT.pcx | OUT.png
+  tegel picture IN.png | IN.pcx [COLOURS] -o OUT.pcx | OUT.png
   tegel info FILE...
+COLOURS: [--palette PLT] [--nearest] [--dither] [--colours N] [--editor-colours keep|replace]
 Palettes: .plt .gpl .pal .hex .png; --palette defaults to PALETTE.PLT of this folder.
 An RGB picture is matched to --palette (or PALETTE.PLT); with --palette-out and no --palette,
-its own colours become the palette written. --nearest takes the closest palette colour.
+its own colours become the palette written, reduced when there are more than it holds.
+--nearest takes the closest palette colour. A palette written as PALETTE.PLT keeps the
+entries the editors draw with (--editor-colours replace gives every entry to the picture).
 "tegel COMMAND --help" lists every option of a command.
 )";
 
@@ -63,10 +84,12 @@ int main(int argc, char** argv) {
     c_tiles->add_option("--size", tile_size, "tile size WxH")->required();
     c_tiles->add_option("--count", tiles.count, "take the first N tiles")
         ->check(CLI::Range(0u, 65535u));
-    c_tiles->add_option("--palette", tiles.palette, "palette to match RGB colours to");
-    c_tiles->add_option("--palette-out", tiles.palette_out,
+    c_tiles->add_option("--palette-out", tiles.colour.palette_out,
                         "write the palette used (without --palette: the picture's own colours)");
-    c_tiles->add_flag("--nearest", tiles.nearest, "take the closest palette colour");
+    c_tiles->add_flag("--packed", tiles.packed,
+                      "the tiles in reading order, not the picture's rows as rows of the sheet");
+    std::string tiles_editor = "auto";
+    colour_options(c_tiles, tiles.colour, tiles_editor);
     c_tiles->add_option("-o,--output", tiles.out, "TILES")->required();
 
     std::string pal_in, pal_out;
@@ -94,8 +117,8 @@ int main(int argc, char** argv) {
     auto* c_picture =
         app.add_subcommand("picture", "PNG to the PCX the tile editor reads, or back");
     c_picture->add_option("IN", picture.in, "IN.png | IN.pcx")->required();
-    c_picture->add_option("--palette", picture.palette, "palette to match RGB colours to");
-    c_picture->add_flag("--nearest", picture.nearest, "take the closest palette colour");
+    std::string picture_editor = "auto";
+    colour_options(c_picture, picture.colour, picture_editor);
     c_picture->add_option("-o,--output", picture.out, "OUT.pcx | OUT.png")->required();
 
     std::vector<std::string> info_files;
@@ -123,6 +146,7 @@ int main(int argc, char** argv) {
         } else if (*c_tiles) {
             if (!parse_size(tile_size, tiles.width, tiles.height))
                 return usage_error("--size wants WxH, such as 16x16, not \"" + tile_size + "\"");
+            tiles.colour.editor = editor_colours(tiles_editor);
             run_tiles(tiles);
         } else if (*c_palette) {
             run_palette(pal_in, pal_out);
@@ -139,6 +163,7 @@ int main(int argc, char** argv) {
                                 layer_encoding(encoding, map_out), embed});
             }
         } else if (*c_picture) {
+            picture.colour.editor = editor_colours(picture_editor);
             run_picture(picture);
         } else if (*c_info) {
             const int status = run_info(info_files, std::cout);

@@ -1,5 +1,6 @@
-// Geometry of the SDL window: where the 320x200 picture is drawn and how a window pixel maps to
-// the mouse driver's units. Pure functions, kept apart so they can be checked without a display.
+// Geometry of the window (SDL's or the page's canvas): where the 320x200 picture is drawn and
+// how a window pixel maps to the mouse driver's units. Pure functions, kept apart so they can be
+// checked without a display.
 #pragma once
 
 // Where the picture goes, and how it gets there: every picture pixel becomes sx x sy output

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_view.h"
+#include "platform/view/geometry.h"
 
 #include "platform/pc.h"
 
