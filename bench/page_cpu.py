@@ -105,9 +105,7 @@ def main():
               " (goal: at most 1 %)")
         print(f"KAVEL with the pointer moving: {results['KAVEL, pointer moving']:.1f} % (goal: at most 10 %)")
     finally:
-        page.d.quit()
-        server.terminate()
-        server.wait()
+        bt.shut_down(page, server, work)
 
 
 if __name__ == "__main__":

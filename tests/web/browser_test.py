@@ -313,6 +313,16 @@ def serve(source):
     return server, line.split()[-1]
 
 
+def shut_down(page, server, work):
+    """Ends the browser and the server, whichever were started, and removes the work folder."""
+    if page:
+        page.d.quit()
+    if server:
+        server.terminate()
+        server.wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) != 6:
         sys.exit("usage: browser_test.py SOURCE_DIR KAVEL DORNE VELKOR MKDATA")
@@ -507,12 +517,7 @@ def main():
                      f"({'missing' if got is None else len(got)} bytes, not {len(data)})")
         print("browser test passed")
     finally:
-        if page:
-            page.d.quit()
-        if server:
-            server.terminate()
-            server.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        shut_down(page, server, work)
 
 
 if __name__ == "__main__":

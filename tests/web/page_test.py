@@ -6,7 +6,6 @@
 # console stays clean throughout.
 #   page_test.py SOURCE_DIR
 import os
-import shutil
 import sys
 import tempfile
 import time
@@ -228,12 +227,7 @@ def main():
         check_console(page, console)
         print(f"page test passed ({len(console)} console lines, none an error)")
     finally:
-        if page:
-            page.d.quit()
-        if server:
-            server.terminate()
-            server.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        bt.shut_down(page, server, work)
 
 
 if __name__ == "__main__":
