@@ -151,12 +151,20 @@ def main():
             if download(page, name, downloads) != page.file(name):
                 fail(f"the download of {name} is not the file")
 
-        # After a reload every one of them opens again.
+        # After a reload every one of them opens again, and so does a file an earlier build
+        # saved with no permissions at all.
+        page.d.execute_async_script(
+            "const done = arguments[0], FS = manager.FS;"
+            "FS.writeFile('/tegel/old.pat', FS.readFile('/tegel/tree.pat'));"
+            "FS.chmod('/tegel/old.pat', 0); store(manager).then(done);")
         page.open()
+        mode = page.js("return manager.FS.stat('/tegel/old.pat').mode & 0o777")
+        if mode != 0o644:
+            fail(f"a stored file without permissions has mode {mode:o} after a reload, not 644")
         page.start("kavel")
         expect_message(page, "kavel-recovery.pat holds unsaved work kept from an earlier run",
                        "KAVEL's start after the stop button kept work")
-        for name in ("MINE.PAT", "KAVEL-RECOVERY.PAT"):
+        for name in ("MINE.PAT", "KAVEL-RECOVERY.PAT", "OLD.PAT"):
             Steps(page).dialog("F2", name)
             expect_message(page, "loaded " + name, "a load after the reload")
         page.finish("kavel")
