@@ -46,6 +46,7 @@ void platform_sync(Sync kind);
 
 // ---- Reports -------------------------------------------------------------------------------
 
+// pc_report (pc.h) writes "kavel: LINE" to standard error and hands LINE to the backend.
 // "KAVEL - build/demo": the program and the folder it works in (its last two parts).
 std::string window_title();
 // The current folder in full, for messages.
@@ -144,6 +145,11 @@ void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), 
 [[noreturn]] void host_display_gone();
 // The question's text, the same for every backend.
 std::string close_question(const char* place);
+// For a host that can be torn down between two platform calls without asking (a web page being
+// left): whether there is unsaved work, and keeping it in the recovery files now, as a signal
+// would; the program runs on. False when there is none or it could not be kept.
+bool host_unsaved_work();
+bool host_keep_work();
 
 // ---- Picture -------------------------------------------------------------------------------
 

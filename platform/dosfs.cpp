@@ -83,6 +83,19 @@ bool follow_links(std::string& path) {
     return false;
 }
 
+// What a new file gets: read and write for all, less the umask. Emscripten has no process umask:
+// its stand-in starts at 0777 (which would make every new file unreadable) and its file system
+// applies none, so there the usual umask 022 is taken.
+mode_t new_file_mode() {
+#ifdef __EMSCRIPTEN__
+    return 0644;
+#else
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+#endif
+}
+
 bool write_all(int fd, const uint8_t* p, std::size_t n) {
     while (n > 0) {
         const ssize_t w = write(fd, p, n);
@@ -258,9 +271,7 @@ std::string dos_stage_file(const std::string& path, const void* data, std::size_
     } else if (errno != ENOENT) {
         return dos_error_text(errno);
     } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+        mode = new_file_mode();
     }
 
     const std::string dir = folder_of(target);

@@ -79,3 +79,11 @@ std::string close_question(const char* place) {
            "Save them to the recovery file " + place +
            " and quit, quit without saving, or go back?";
 }
+
+bool host_unsaved_work() {
+    return !ending && keeper_unsaved && keeper_unsaved();
+}
+
+bool host_keep_work() {
+    return host_unsaved_work() && keeper_keep && keeper_keep();
+}

@@ -14,6 +14,11 @@ import tempfile
 import time
 
 CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
+# Headless, and nothing of its own on the network; the sandbox needs a user other than root.
+CHROMIUM_FLAGS = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync"]
+if os.geteuid() == 0:
+    CHROMIUM_FLAGS.append("--no-sandbox")
 SCALE = 3  # the page's stage is 960 x 600 CSS pixels, shown at device scale 1
 
 
@@ -211,15 +216,15 @@ for n in range(1, 13):
 
 
 class Page:
-    def __init__(self, url, profile):
+    def __init__(self, url, profile, size=(1400, 1000)):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         o = webdriver.ChromeOptions()
         o.binary_location = CHROMIUM
-        for a in ["--headless=new", "--no-sandbox", "--window-size=1400,1000",
-                  "--force-device-scale-factor=1", "--user-data-dir=" + profile,
-                  "--force-color-profile=srgb", "--disable-gpu"]:
+        for a in CHROMIUM_FLAGS + [f"--window-size={size[0]},{size[1]}", "--user-data-dir=" + profile,
+                                   "--force-device-scale-factor=1", "--force-color-profile=srgb"]:
             o.add_argument(a)
+        o.set_capability("goog:loggingPrefs", {"browser": "ALL"})  # the console, for its checks
         self.d = webdriver.Chrome(service=Service(DRIVER), options=o)
         self.url = url
         global current_page
@@ -279,8 +284,10 @@ class Page:
                 "clickCount": 0 if kind == "mouseMoved" else 1})
 
     def click_on(self, selector):
-        """A real click in the middle of the page's element."""
-        x, y = self.js(f"const r = document.querySelector('{selector}').getBoundingClientRect();"
+        """A real click in the middle of the page's element (scrolled into view first: the
+        file list scrolls)."""
+        x, y = self.js(f"const e = document.querySelector('{selector}');"
+                       "e.scrollIntoView({block: 'nearest'}); const r = e.getBoundingClientRect();"
                        "return [r.left + r.width / 2, r.top + r.height / 2];")
         self.press_at(x, y)
 
@@ -328,6 +335,16 @@ def serve(source):
         server.terminate()
         fail("serve-web printed no address: " + line)
     return server, line.split()[-1]
+
+
+def shut_down(page, server, work):
+    """Ends the browser and the server, whichever were started, and removes the work folder."""
+    if page:
+        page.d.quit()
+    if server:
+        server.terminate()
+        server.wait()
+    shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
@@ -535,12 +552,7 @@ def main():
                      f"({'missing' if got is None else len(got)} bytes, not {len(data)})")
         print("browser test passed")
     finally:
-        if page:
-            page.d.quit()
-        if server:
-            server.terminate()
-            server.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        shut_down(page, server, work)
 
 
 if __name__ == "__main__":
