@@ -3,18 +3,20 @@
 # default data, lets it settle, then reads its CPU time from /proc over a measured stretch and
 # prints the share of one core. Idle (the window probe by default, which polls without waiting):
 # goal under 2%. With --move the pointer moves on all the while, about 100 times a second over
-# the middle of the screen (KAVEL's canvas, DORNE's board): goal 5%. With --watch the program
-# first loads the files it then watches for changes (DORNE: F3 "TREE.PAT" and F4 "PALETTE.PLT",
-# KAVEL: F5 "PALETTE.PLT"; VELKOR watches its files from the start), nothing changes them, and
-# nothing may be reloaded (TEGEL_WATCH=0 in the environment measures the same with the watch
-# off).
-#   bench/idle_cpu.sh [--move] [--watch] [PROGRAM] [SECONDS]
+# the middle of the screen (KAVEL's canvas, DORNE's board): goal 5%. With --drag it moves so
+# with the left button held (painting KAVEL's canvas, DORNE's board): goal 5% too. With --watch
+# the program first loads the files it then watches for changes (DORNE: F3 "TREE.PAT" and F4
+# "PALETTE.PLT", KAVEL: F5 "PALETTE.PLT"; VELKOR watches its files from the start), nothing
+# changes them, and nothing may be reloaded (TEGEL_WATCH=0 in the environment measures the same
+# with the watch off).
+#   bench/idle_cpu.sh [--move | --drag] [--watch] [PROGRAM] [SECONDS]
 set -euo pipefail
 . "$(dirname "$0")/../tests/support/xvfb.sh"
 here=$(cd "$(dirname "$0")/.." && pwd)
-moving=0 watching=0
-while [ "${1:-}" = --move ] || [ "${1:-}" = --watch ]; do
+moving=0 dragging=0 watching=0
+while [ "${1:-}" = --move ] || [ "${1:-}" = --drag ] || [ "${1:-}" = --watch ]; do
   [ "$1" = --move ] && moving=1
+  [ "$1" = --drag ] && moving=1 dragging=1
   [ "$1" = --watch ] && watching=1
   shift
 done
@@ -71,7 +73,8 @@ if [ $moving = 1 ]; then
   for ((i = 0; i < 40; i++)); do steps+=("180 $((20 + 4 * i))"); done
   for ((i = 0; i < 40; i++)); do steps+=("$((180 - 4 * i)) 180"); done
   for ((i = 0; i < 40; i++)); do steps+=("20 $((180 - 4 * i))"); done
-  chain=()
+  chain=(mousemove --window "$wid" 41 41)
+  [ $dragging = 1 ] && chain+=(mousedown 1)
   for ((k = 0; k < (seconds + 3) * 100; k++)); do
     read -r sx sy <<<"${steps[k % ${#steps[@]}]}"
     chain+=(mousemove --window "$wid" $((2 * sx + 1)) $((2 * sy + 1)) sleep 0.01)
@@ -92,6 +95,7 @@ kill -0 "$prog_pid" 2>/dev/null || { echo "the program ended early" >&2; cat "$w
 if [ $moving = 1 ]; then
   kill -0 "$mover_pid" 2>/dev/null || { echo "the pointer stopped moving early" >&2; exit 1; }
   what="CPU with the pointer moving" goal="5%"
+  [ $dragging = 1 ] && what="CPU with the pointer dragged, the left button held"
 else
   what="idle CPU" goal="under 2%"
 fi

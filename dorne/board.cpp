@@ -108,7 +108,7 @@ void work_board() {
     if (!over_board() || kx >= tt || ky >= rr) return;
     const auto x0 = static_cast<int16_t>(bx1 + kx * TX_SIZE);
     const auto y0 = static_cast<int16_t>(by1 + ky * TY_SIZE);
-    if (button & 3) history_begin(PART_MAP); // a stroke: press to release
+    if (button & 3) history_begin(PART_MAP | PART_LOOK); // a stroke: press to release
     if (button & 1) {
         for (int o = 0; o < IS_Y; o++)
             for (int p = 0; p < IS_X; p++) {

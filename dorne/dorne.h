@@ -65,6 +65,8 @@ void load_tile();
 void load_pale();
 void neww_mapp();
 void edit_mapp();
+// Ctrl+S: F1 to the name of the last F1 or F2 without asking; with none yet, F1 itself.
+void quick_save();
 // The map resized to dx * dy cells: the top-left part that fits both sizes kept, the rest 0.
 std::vector<uint16_t> resize_map(const uint16_t* cells, uint16_t width, uint16_t height,
                                  uint16_t dx, uint16_t dy);
@@ -93,8 +95,9 @@ void reload_changed();
 
 // ---- Undo and kept work -------------------------------------------------------------------
 
-// Parts of the history: the map, the tile store, the display palette.
-constexpr uint32_t PART_MAP = 1, PART_TILES = 2, PART_PALETTE = 4;
+// Parts of the history: the map, the tile store, the display palette, and the board as the
+// screen shows it.
+constexpr uint32_t PART_MAP = 1, PART_TILES = 2, PART_PALETTE = 4, PART_LOOK = 8;
 // Sets up the history and the recovery file "dorne-recovery.map".
 void undo_setup();
 // The map file that F1 writes, as bytes.

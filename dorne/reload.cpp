@@ -48,8 +48,7 @@ void reload_changed() {
         break;
     case WATCH_MAP:
         if (recovery_unsaved())
-            pc_watch_report(names[slot] +
-                            " changed on disk; not reloaded: the map has unsaved changes");
+            pc_report(names[slot] + " changed on disk; not reloaded: the map has unsaved changes");
         else
             reload_file(names[slot], formats::MAP_FILE_MAX, take_map_file);
         break;

@@ -80,17 +80,26 @@ void map_repeat(const Button& b, void (*step)()) {
     information(1);
 }
 
-void picker_button(const Button& b, bool (*allowed)(uint16_t n, uint16_t w), int delta) {
+using Allowed = bool (*)(uint16_t n, uint16_t w);
+
+// The window position is taken unsigned: with 1-pixel tiles it can pass 32767.
+bool picker_may(Allowed allowed) {
+    return allowed(static_cast<uint16_t>(num), sheet_width());
+}
+
+void picker_step(int delta) {
+    box_fill(219, 99, 319, 199, 0);
+    draw_box(219, 99, 319, 199, WHITE);
+    num = static_cast<int16_t>(static_cast<uint16_t>(num) + delta);
+    draw_tile(num);
+}
+
+void picker_button(const Button& b, Allowed allowed, int delta) {
     if (!on_button(b)) return;
-    // The window position is taken unsigned: with 1-pixel tiles it can pass 32767.
-    const uint16_t n = static_cast<uint16_t>(num), w = sheet_width();
-    if (allowed(n, w)) {
+    if (picker_may(allowed)) {
         glyph(b, PRESSED);
         wait_ms(50);
-        box_fill(219, 99, 319, 199, 0);
-        draw_box(219, 99, 319, 199, WHITE);
-        num = static_cast<int16_t>(n + delta);
-        draw_tile(num);
+        picker_step(delta);
         glyph(b, 0);
     }
     information(1);
@@ -107,6 +116,33 @@ bool left_allowed(uint16_t n, uint16_t w) {
 }
 bool right_allowed(uint16_t n, uint16_t w) {
     return n % w + aa < w;
+}
+
+// One direction of the wheel: a notch steps as the arrow button of that direction does.
+void wheel_steps(int notches, void (*back)(), void (*on)(), Allowed back_ok, Allowed on_ok,
+                 int on_delta, bool picker) {
+    for (int i = 0; i < notches || i < -notches; i++) {
+        if (!picker)
+            (notches < 0 ? back : on)();
+        else if (picker_may(notches < 0 ? back_ok : on_ok))
+            picker_step(notches < 0 ? -on_delta : on_delta);
+    }
+}
+
+// The mouse wheel: over the picker's frame it moves the picker's window, elsewhere the board's,
+// a cell (or a tile) a notch, down and to the right for positive notches.
+void work_wheel() {
+    int dx = 0, dy = 0;
+    pc_wheel(dx, dy);
+    if (dx == 0 && dy == 0) return;
+    const bool picker = 219 <= mx && mx <= 319 && 99 <= my && my <= 199;
+    hidd_mouse();
+    const int w = sheet_width();
+    wheel_steps(dy, step_up, step_down, up_allowed, down_allowed, w, picker);
+    wheel_steps(dx, step_left, step_right, left_allowed, right_allowed, 1, picker);
+    if (!picker) draw_board();
+    information(1);
+    show_mouse();
 }
 
 // The keys whose commands are steps of the history: F2, F3, F4, F5 and F6.
@@ -249,8 +285,11 @@ void start_work() {
             }
             if (k == 27) quit = true;
         }
-        if (!quit) history_command();
-        if (!quit) reload_changed();
+        if (!quit) {
+            history_command();
+            work_wheel();
+            reload_changed();
+        }
     }
 }
 

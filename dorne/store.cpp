@@ -11,12 +11,15 @@
 #include "platform/pc.h"
 
 #include <algorithm>
+#include <string>
 
 namespace dorne {
 
 namespace {
 
 constexpr std::size_t NAME_BYTES = 20;
+
+std::string work_name; // the name of the last F1 or F2, for Ctrl+S
 
 // One prompt and one name in a window of its own; true when the answer is not empty.
 bool ask_name(int16_t x1, int16_t x2, int16_t px, const char* prompt, char* name) {
@@ -58,22 +61,36 @@ void init_tile_buffer() {
     TILE_BUFFER.assign(static_cast<std::size_t>(TILE_SIZE) * COUNT, 0);
 }
 
+namespace {
+
+void save_named(const char* name) {
+    M_HEADER[0] = MX_SIZE;
+    M_HEADER[1] = MY_SIZE;
+    // The whole file at once: a failed save leaves the old file as it was.
+    const std::vector<uint8_t> bytes =
+        formats::encode_map_file(M_HEADER[0], M_HEADER[1], MAP_BUFFER.data());
+    // Only a save that succeeded makes the work count as saved.
+    if (dos_save(name, bytes.data(), bytes.size())) {
+        recovery_saved(bytes);
+        work_name = name;
+        watch_file(WATCH_MAP, name); // the map's file is now this one, as saved
+    }
+}
+
+} // namespace
+
 void save_mapp() {
     hidd_mouse();
     char name[NAME_BYTES] = {};
-    if (ask_file_name("SAVE FILE NAME", name)) {
-        M_HEADER[0] = MX_SIZE;
-        M_HEADER[1] = MY_SIZE;
-        // The whole file at once: a failed save leaves the old file as it was.
-        const std::vector<uint8_t> bytes =
-            formats::encode_map_file(M_HEADER[0], M_HEADER[1], MAP_BUFFER.data());
-        // Only a save that succeeded makes the work count as saved.
-        if (dos_save(name, bytes.data(), bytes.size())) {
-            recovery_saved(bytes);
-            watch_file(WATCH_MAP, name); // the map's file is now this one, as saved
-        }
-    }
+    if (ask_file_name("SAVE FILE NAME", name)) save_named(name);
     show_mouse();
+}
+
+void quick_save() {
+    if (work_name.empty())
+        save_mapp();
+    else
+        save_named(work_name.c_str());
 }
 
 void load_mapp() {
@@ -85,6 +102,8 @@ void load_mapp() {
         dos_read_file(name, formats::MAP_FILE_MAX, bytes, file) &&
         taken(formats::parse_map_file(bytes.data(), bytes.size(), m), "not a map file")) {
         take_map(m);
+        recovery_taken(0, name);
+        work_name = name;
         watch_file(WATCH_MAP, name);
     }
     show_mouse();
@@ -153,6 +172,8 @@ void neww_mapp() {
         MX_SIZE = w;
         MY_SIZE = h;
         init_map_buffer();
+        recovery_taken(0, nullptr); // the work comes from no file now
+        pc_unwatch(WATCH_MAP);
         information(1);
         draw_board();
     }

@@ -9,13 +9,18 @@
 namespace {
 
 void check(const tegel::TiledMap& m) {
-    if (m.gids.size() != uint64_t{m.width} * m.height) std::abort();
-    if (m.gids.size() > tegel::MAP_CELLS_MAX) std::abort();
-    try {
-        const tegel::MapCells cells = tegel::cells_of(m, "m");
-        if (cells.cells.size() != m.gids.size()) std::abort();
-    } catch (const tegel::Refusal&) {
-    }
+    const uint64_t cells = uint64_t{m.width} * m.height;
+    if (cells > tegel::MAP_CELLS_MAX) std::abort();
+    for (const tegel::TiledLayer& l : m.layers)
+        if (l.gids.size() != cells) std::abort();
+    for (bool flatten : {false, true}) try {
+            const tegel::TiledImport im =
+                tegel::import_cells(m, {std::nullopt, flatten, false}, "m");
+            if (im.cells.cells.size() != cells) std::abort();
+            for (uint16_t v : im.cells.cells)
+                if (v > im.tiles.size()) std::abort();
+        } catch (const tegel::Refusal&) {
+        }
 }
 
 } // namespace

@@ -29,6 +29,19 @@ uint8_t* block_tile(uint16_t k) {
     return image_tmp + static_cast<uint32_t>(k) * T_SIZE;
 }
 
+// Whether canvas cell (n, m) of block tile k and its pixel in the actual-size view already show
+// colour c on the screen.
+bool shows_painted(uint16_t k, uint32_t n, uint32_t m, uint8_t c) {
+    const int32_t x = x1 + n * tt, y = y1 + m * rr;
+    for (int32_t v = y + 1; v <= y + rr - 1; v++)
+        for (int32_t u = x + 1; u <= x + tt - 1; u++)
+            if (u < 0 || u > 319 || v < 0 || v > 199 || view_pcx[v * 320 + u] != c) return false;
+    const int32_t vx = static_cast<int32_t>(ix) + (k % 3 - 1) * X_SIZE + n % X_SIZE;
+    const int32_t vy = static_cast<int32_t>(iy) + (k / 3 - 1) * Y_SIZE + m % Y_SIZE;
+    // A view pixel off the screen is not drawn at all.
+    return vx < 0 || vx > 319 || vy < 0 || vy > 199 || view_pcx[vy * 320 + vx] == c;
+}
+
 } // namespace
 
 void view_tile(uint16_t r, uint16_t c) {
@@ -59,6 +72,7 @@ void draw_image() {
                 std::memset(dst, 0, T_SIZE);
             view_tile(r, c);
         }
+    block_unstored = 0;
     show_mouse();
 }
 
@@ -76,6 +90,7 @@ void show_block() {
 void clear_image(int16_t color) {
     const uint8_t c = static_cast<uint8_t>(color);
     std::memset(image_tmp, c, 9u * T_SIZE);
+    block_unstored = 1;
     hidd_mouse();
     // Bounded by the canvas as laid out: F4 clears before the screen is laid out for the new
     // size, and the old canvas is all that screen_init is sure to draw over.
@@ -110,13 +125,19 @@ void work_edit() {
         }
     if (bx == 255 || by == 255) return;
 
+    const uint16_t k = static_cast<uint16_t>(3 * (by / Y_SIZE) + bx / X_SIZE);
+    uint8_t& pixel = block_tile(k)[(by % Y_SIZE) * X_SIZE + bx % X_SIZE];
+    // A held button paints the same cell every pass: when the block, the cell and the view
+    // already show the colour, drawing them again would change nothing.
+    if (pixel == color && block_unstored && shows_painted(k, bx, by, color)) return;
+
     history_begin(PART_BLOCK); // a stroke: press to release
     hidd_mouse();
     fill_cell(bx, by, color);
     show_mouse();
 
-    const uint16_t k = static_cast<uint16_t>(3 * (by / Y_SIZE) + bx / X_SIZE);
-    block_tile(k)[(by % Y_SIZE) * X_SIZE + bx % X_SIZE] = color;
+    pixel = color;
+    block_unstored = 1;
 
     hidd_mouse();
     for (uint16_t r = 0; r < 3; r++)

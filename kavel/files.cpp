@@ -12,6 +12,7 @@
 #include "platform/pc.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace kavel {
@@ -19,6 +20,8 @@ namespace kavel {
 namespace {
 
 constexpr std::size_t NAME_BYTES = 20; // 19 characters and the terminating 0
+
+std::string work_name; // the name of the last F1 or F2, for Ctrl+S
 
 // Asks for a file name in the dialog of the file commands. The pointer is hidden on return;
 // the caller shows it again.
@@ -32,8 +35,8 @@ void ask_name(const char* prompt, char* name, int16_t wx1, int16_t wx2, int16_t 
 
 // Asks for a tile file and reads it: its bytes and its header. False when the answer is empty,
 // the file does not open or it is too short for a header. The pointer stays hidden.
-bool ask_tile_file(const char* prompt, std::vector<uint8_t>& bytes, formats::TileHeader& head) {
-    char name[NAME_BYTES] = {};
+bool ask_tile_file(const char* prompt, std::vector<uint8_t>& bytes, formats::TileHeader& head,
+                   char* name) {
     ask_name(prompt, name, 30, 180, 40);
     if (name[0] == 0 || !dos_read_file(name, formats::TILE_FILE_MAX, bytes, file)) return false;
     if (formats::parse_tile_header(bytes.data(), bytes.size(), head)) return true;
@@ -81,6 +84,7 @@ bool rebuild_store(uint16_t w, uint16_t h) {
     image_mem = fresh.mem;
     image_buf = fresh.buf;
     image_tmp = fresh.tmp;
+    block_unstored = 0;
     return true;
 }
 
@@ -93,24 +97,56 @@ std::vector<uint8_t> tile_file_bytes() {
     return formats::encode_tile_file({X_SIZE, Y_SIZE, count}, image_buf, B_SIZE);
 }
 
+std::vector<uint8_t> work_file_bytes() {
+    if (!block_unstored) return tile_file_bytes();
+    std::vector<uint8_t> store(image_buf, image_buf + B_SIZE);
+    for (uint16_t r = 0; r < 3; r++)
+        for (uint16_t c = 0; c < 3; c++) {
+            // As B stores it: block tiles past the store's last tile have no place.
+            const uint32_t k = block_index(image_count, r, c);
+            if (k < store_tiles())
+                std::memcpy(store.data() + std::size_t{k} * T_SIZE,
+                            image_tmp + static_cast<uint32_t>(3 * r + c) * T_SIZE, T_SIZE);
+        }
+    const auto count = static_cast<uint16_t>(65535u / T_SIZE);
+    return formats::encode_tile_file({X_SIZE, Y_SIZE, count}, store.data(), B_SIZE);
+}
+
+namespace {
+
+void save_named(const char* name) {
+    HEADER[0] = X_SIZE;
+    HEADER[1] = Y_SIZE;
+    HEADER[2] = static_cast<uint16_t>(65535u / T_SIZE);
+    const std::vector<uint8_t> bytes = tile_file_bytes();
+    // A failed save leaves the old file as it was, and the work counts as unsaved.
+    if (dos_save(name, bytes.data(), bytes.size())) {
+        recovery_saved(bytes);
+        work_name = name;
+    }
+}
+
+} // namespace
+
 void save_font() {
     char name[NAME_BYTES] = {};
     ask_name("SAVE FILE NAME", name, 30, 180, 40);
-    if (name[0] != 0) {
-        HEADER[0] = X_SIZE;
-        HEADER[1] = Y_SIZE;
-        HEADER[2] = static_cast<uint16_t>(65535u / T_SIZE);
-        const std::vector<uint8_t> bytes = tile_file_bytes();
-        // A failed save leaves the old file as it was, and the work counts as unsaved.
-        if (dos_save(name, bytes.data(), bytes.size())) recovery_saved(bytes);
-    }
+    if (name[0] != 0) save_named(name);
     show_mouse();
+}
+
+void quick_save() {
+    if (work_name.empty())
+        save_font();
+    else
+        save_named(work_name.c_str());
 }
 
 void load_font() {
     std::vector<uint8_t> bytes;
     formats::TileHeader head;
-    if (ask_tile_file("LOAD FILE NAME", bytes, head)) {
+    char name[NAME_BYTES] = {};
+    if (ask_tile_file("LOAD FILE NAME", bytes, head, name)) {
         if (rebuild_store(head.width, head.height)) {
             // The count in the header has no effect: the store is read as far as it goes.
             keep_header(head);
@@ -121,6 +157,8 @@ void load_font() {
             else
                 image_num = 0;
             recovery_loaded();
+            recovery_taken(0, name);
+            work_name = name;
         } else {
             dos_refuse_loaded(formats::tile_fits_block(head.width, head.height)
                                   ? "not enough memory"
@@ -133,7 +171,8 @@ void load_font() {
 void appe_font() {
     std::vector<uint8_t> bytes;
     formats::TileHeader head;
-    if (ask_tile_file("CLOAD FILE NAME", bytes, head)) {
+    char name[NAME_BYTES] = {};
+    if (ask_tile_file("CLOAD FILE NAME", bytes, head, name)) {
         // The file's tiles are taken as tiles of the current size, as many as fit.
         keep_header(head);
         const auto at = static_cast<uint16_t>(image_count);
@@ -160,6 +199,7 @@ void neww_font() {
     if (ask_sizes(w, h)) {
         // A size the editor cannot hold is refused with nothing changed.
         if (rebuild_store(w, h)) {
+            recovery_taken(0, nullptr);
             image_count = image_num = 0;
             if (flag == 0) {
                 clear_image(0);
@@ -178,6 +218,7 @@ void load_pale() {
     uint8_t pal[768];
     if (name[0] != 0 && read_palette_file(name, pal)) {
         set_palette(pal);
+        recovery_taken(1, name);
         watch_palette(name);
     }
     show_mouse();

@@ -24,6 +24,11 @@ void reload_changed();
 
 // The tile file that F1 writes: the whole store with its header.
 std::vector<uint8_t> tile_file_bytes();
+// The work as a tile file: what F1 would write after a B, the block's unstored paint stored.
+std::vector<uint8_t> work_file_bytes();
+
+// Ctrl+S: F1 to the name of the last F1 or F2 without asking; with none yet, F1 itself.
+void quick_save();
 
 // Rebuilds the buffers for a w x h tile (accepted by formats::tile_fits_block), each slot the
 // blank tile.

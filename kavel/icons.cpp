@@ -27,14 +27,21 @@ void store_block() {
                 std::memcpy(dst, src, T_SIZE);
             view_tile(r, c);
         }
+    block_unstored = 0;
     show_mouse();
     information(1);
     play_file("sound.snd");
 }
 
+// A move is no step, unless it drops the block's unstored paint.
+void begin_move() {
+    history_end(); // it closes the step under way
+    if (block_unstored) history_begin(PART_BLOCK);
+}
+
 // Up and Left: back by step, not before 0.
 void move_back(uint16_t step) {
-    history_end(); // a move is no step: it closes the one under way
+    begin_move();
     if (image_num != 0) {
         image_count = static_cast<int16_t>(image_count - step);
         image_num = static_cast<int16_t>(image_num - step);
@@ -42,12 +49,13 @@ void move_back(uint16_t step) {
         draw_image();
         information(1);
     }
+    history_end();
     if (button & 1) play_file("sound.snd");
 }
 
 // Down and Right: on by step, not past COUNT.
 void move_on(uint16_t step) {
-    history_end();
+    begin_move();
     const uint16_t pos = static_cast<uint16_t>(image_count);
     if (pos < COUNT) {
         // Compared before it is kept in 16 bits, so the position cannot wrap past COUNT.
@@ -58,6 +66,7 @@ void move_on(uint16_t step) {
         draw_image();
         information(1);
     }
+    history_end();
     if (button & 1) play_file("sound.snd");
 }
 

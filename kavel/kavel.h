@@ -21,6 +21,8 @@ extern uint8_t* image_mem; // one scratch tile
 
 extern int16_t image_count; // block position: store index of its top-left tile
 extern int16_t image_num;   // store index of the top-left tile drawn on the canvas
+// 1 while the block holds paint that B has not stored (a stroke, C, F9 since it was loaded).
+extern uint16_t block_unstored;
 
 // ---- Pictures and modes --------------------------------------------------------------------
 

@@ -23,6 +23,7 @@ void random_pixel() {
     fill_cell(X_SIZE + xr, Y_SIZE + yr, M_COLOR);
     uint8_t* centre = image_tmp + 4u * T_SIZE;
     centre[yr * X_SIZE + xr] = M_COLOR;
+    block_unstored = 1;
     draw_box(at(ix - 1), at(iy - 1), at(ix + X_SIZE), at(iy + Y_SIZE), 4);
     show_tile(ix, iy, centre);
     show_mouse();
@@ -60,7 +61,11 @@ bool is_step(uint8_t code) {
 void function_key(uint8_t code) {
     // F10 reloads the block from the store on the way back to the editor; that is no step.
     history_end();
-    if (is_step(code)) history_begin(HISTORY_ALL);
+    if (is_step(code))
+        history_begin(HISTORY_ALL);
+    else if (code == 68 && flag != 0 && flag != 1 && block_unstored)
+        history_begin(PART_BLOCK); // back to the editor: the block's paint goes
+
     switch (code) {
     case 59:
         save_font();

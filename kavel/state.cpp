@@ -17,6 +17,7 @@ uint8_t* image_mem = nullptr;
 
 int16_t image_count = 0;
 int16_t image_num = 0;
+uint16_t block_unstored = 0;
 
 uint8_t* pcx_screen = nullptr;
 uint8_t* view_pcx = nullptr;

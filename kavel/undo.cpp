@@ -59,6 +59,7 @@ void save_block(HistoryBytes& out) {
     out.clear();
     history_put_value(out, image_count);
     history_put_value(out, image_num);
+    history_put_value(out, block_unstored);
     history_put(out, image_tmp, 9u * T_SIZE);
 }
 
@@ -66,6 +67,7 @@ void load_block(const HistoryBytes& in) {
     std::size_t at = 0;
     history_get_value(in, at, image_count);
     history_get_value(in, at, image_num);
+    history_get_value(in, at, block_unstored);
     history_get(in, at, image_tmp, 9u * T_SIZE);
 }
 
@@ -111,7 +113,7 @@ void redraw() {
 }
 
 std::vector<KeptFile> work() {
-    return {{"kavel-recovery.pat", tile_file_bytes()},
+    return {{"kavel-recovery.pat", work_file_bytes()},
             {"kavel-recovery.plt", formats::encode_palette_file(pc_dac())}};
 }
 
@@ -119,6 +121,7 @@ std::vector<KeptFile> work() {
 
 void undo_setup() {
     history_setup(parts, 4, redraw);
+    history_set_save(quick_save);
     recovery_setup("kavel", work, "F2 loads it, F5 its palette, the .plt of the same name");
 }
 

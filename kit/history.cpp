@@ -29,6 +29,7 @@ constexpr std::size_t STEP_COST = sizeof(Step) + 16;
 const HistoryPart* parts = nullptr;
 int part_count = 0;
 void (*redraw_state)() = nullptr;
+void (*save_command)() = nullptr;
 
 std::deque<Step> undo_steps, redo_steps; // nearest at the back
 std::size_t total = 0;
@@ -149,8 +150,18 @@ void history_end() {
         if (now != was) s.push_back(record_of(k, std::move(was), now));
         was = HistoryBytes();
     }
+    const uint32_t mask = open_mask;
     open_mask = 0;
     if (s.empty()) return;
+    for (int k = 0; k < part_count; k++) {
+        const bool recorded =
+            std::any_of(s.begin(), s.end(), [k](const Record& r) { return r.part == k; });
+        if ((mask & (1u << k)) && parts[k].with_every_step && !recorded) {
+            HistoryBytes now;
+            parts[k].save(now);
+            s.push_back(record_of(k, std::move(now), {}));
+        }
+    }
     total -= [] {
         std::size_t n = 0;
         for (const Step& r : redo_steps) n += cost(r);
@@ -196,9 +207,16 @@ void history_command() {
     case PcCommand::Redo:
         history_redo();
         break;
+    case PcCommand::Save:
+        if (save_command) save_command();
+        break;
     case PcCommand::None:
         break;
     }
+}
+
+void history_set_save(void (*save)()) {
+    save_command = save;
 }
 
 void history_save_palette(HistoryBytes& out) {

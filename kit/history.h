@@ -24,6 +24,9 @@ struct HistoryPart {
     // True for a part that also changes outside steps (a block that moves, a cycling palette):
     // it is recorded whole. Other parts record only the span of bytes that changed.
     bool drifts;
+    // True for a part that goes with every step it was opened for, changed or not (what the
+    // screen showed, for the redraw after undo and redo).
+    bool with_every_step = false;
 };
 
 // The parts (at most 32; bit k of a mask is part k) and the redraw that follows an undo or a
@@ -40,8 +43,10 @@ void history_end();
 bool history_undo();
 bool history_redo();
 
-// Acts on a waiting undo or redo (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z). Once a pass of the loop.
+// Acts on a waiting undo or redo (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z), or a save (Ctrl+S) through
+// the function set by history_set_save. Once a pass of the loop.
 void history_command();
+void history_set_save(void (*save)());
 
 void history_clear();
 std::size_t history_bytes();

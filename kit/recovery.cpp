@@ -13,6 +13,7 @@ std::vector<uint8_t> saved_bytes;
 std::string main_name;
 
 std::vector<std::string> kept_names; // where this run has kept its work, once it has
+std::vector<std::string> taken;      // file k of the set: the file its command took last
 
 // The n-th name of a recovery file: "kavel-recovery.pat", then "kavel-recovery2.pat" (up to 9
 // the name still fits the editors' name entry of 19 characters).
@@ -35,14 +36,21 @@ std::string small(std::string s) {
     return s;
 }
 
-// The first number whose files are all free, or whose files this run loaded (and so may
-// replace); 0 when none is.
+// Whether file k of set n may take the work: it is not there, or its own command took it as
+// the work.
+bool replaceable(const std::vector<KeptFile>& files, std::size_t k, int n) {
+    const std::string name = numbered(files[k].name, n);
+    if (!present(name)) return true;
+    return k < taken.size() && !taken[k].empty() && taken[k] == dos_file_key(name.c_str());
+}
+
+// The first number whose files are all free or taken as the work (a set is replaced only
+// whole); 0 when none is.
 int free_number(const std::vector<KeptFile>& files) {
     for (int n = 1; n < 1000; n++) {
-        if (dos_was_loaded(numbered(files.front().name, n).c_str())) return n;
-        if (std::none_of(files.begin(), files.end(),
-                         [n](const KeptFile& f) { return present(numbered(f.name, n)); }))
-            return n;
+        bool all = true;
+        for (std::size_t k = 0; k < files.size() && all; k++) all = replaceable(files, k, n);
+        if (all) return n;
     }
     return 0;
 }
@@ -114,12 +122,12 @@ void recovery_setup(const char* program, std::vector<KeptFile> (*work)(), const 
     recovery_loaded();
     const std::vector<std::string> earlier =
         main_name.find('.') == std::string::npos ? std::vector<std::string>{} : earlier_files();
+    // Also in the window's title: started from the desktop, nobody reads standard error.
     if (earlier.size() == 1)
-        std::fprintf(stderr, "%s: %s holds unsaved work kept from an earlier run (%s)\n",
-                     program_name.c_str(), earlier.front().c_str(), hint);
+        pc_report(earlier.front() + " holds unsaved work kept from an earlier run (" + hint + ")");
     else if (earlier.size() > 1)
-        std::fprintf(stderr, "%s: %s hold unsaved work kept from earlier runs (%s)\n",
-                     program_name.c_str(), joined(earlier, ", ").c_str(), hint);
+        pc_report(joined(earlier, ", ") + " hold unsaved work kept from earlier runs (" + hint +
+                  ")");
     pc_set_keeper(recovery_unsaved, keep_now, main_name.c_str());
 }
 
@@ -130,6 +138,11 @@ void recovery_saved(const std::vector<uint8_t>& bytes) {
 void recovery_loaded() {
     const std::vector<KeptFile> files = current_work ? current_work() : std::vector<KeptFile>{};
     saved_bytes = files.empty() ? std::vector<uint8_t>{} : files.front().bytes;
+}
+
+void recovery_taken(std::size_t k, const char* name) {
+    if (taken.size() <= k) taken.resize(k + 1);
+    taken[k] = name ? dos_file_key(name) : std::string();
 }
 
 bool recovery_unsaved() {

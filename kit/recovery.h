@@ -24,6 +24,11 @@ void recovery_setup(const char* program, std::vector<KeptFile> (*work)(), const 
 void recovery_saved(const std::vector<uint8_t>& bytes);
 void recovery_loaded();
 
+// The command that loads file k of the set (KAVEL's F2 the tile set, F5 the palette; DORNE's F2)
+// took the file name leads to as the work; null: the work no longer comes from a file (a new
+// set). Only files so taken, by their own command, may be replaced by this run's work.
+void recovery_taken(std::size_t k, const char* name);
+
 // Whether the work differs from what was last saved, loaded or there at start.
 bool recovery_unsaved();
 

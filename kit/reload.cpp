@@ -12,7 +12,7 @@ void reload_file(const std::string& name, std::size_t max, ReloadTake take) {
     std::vector<uint8_t> bytes;
     std::FILE* stream = nullptr;
     if (!dos_read_quiet(name.c_str(), max, bytes, stream)) {
-        pc_watch_report("could not reload " + name + ": it cannot be opened");
+        pc_report("could not reload " + name + ": it cannot be opened");
         return;
     }
     history_end();
@@ -21,7 +21,7 @@ void reload_file(const std::string& name, std::size_t max, ReloadTake take) {
     const char* why = take(bytes);
     show_mouse();
     history_end();
-    pc_watch_report(why ? "could not reload " + name + ": " + why : "reloaded " + name);
+    pc_report(why ? "could not reload " + name + ": " + why : "reloaded " + name);
 }
 
 const char* reload_take_palette(const std::vector<uint8_t>& bytes) {

@@ -46,8 +46,7 @@ void platform_sync(Sync kind);
 
 // ---- Reports -------------------------------------------------------------------------------
 
-// Writes "kavel: LINE" to standard error and hands LINE to the backend.
-void pc_report(const std::string& line);
+// pc_report (pc.h) writes "kavel: LINE" to standard error and hands LINE to the backend.
 // "KAVEL - build/demo": the program and the folder it works in (its last two parts).
 std::string window_title();
 // The current folder in full, for messages.
@@ -90,6 +89,10 @@ void pc_exit_hook(void (*hook)(int status));
 // Moves the pointer to driver units (x in half pixels), clamped to the ranges of services 7, 8.
 void mouse_host_move(int64_t x, int64_t y);
 void mouse_host_buttons(uint16_t bits);
+// Wheel notches: dx to the right, dy towards the user (the view scrolls down). They wait for
+// pc_wheel; a dialog's key read drops them (mouse_wheel_clear).
+void mouse_host_wheel(int64_t dx, int64_t dy);
+void mouse_wheel_clear();
 void mouse_driver_pos(int& x, int& y);
 
 // ---- Keyboard ------------------------------------------------------------------------------
@@ -100,7 +103,8 @@ struct PcKey {
     uint8_t scan = 0;        // set 1 make code; also the BIOS second code of an extended key
     bool grey = false;       // sent with the 0xE0 prefix
     uint8_t bios_second = 0; // second BIOS code when ascii is 0 (usually scan)
-    // Undo or redo (Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z): in BIOS mode such a key queues the command
+    // Undo, redo or save (Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z, Ctrl+S): in BIOS mode such a key queues
+    // the command
     // and no BIOS code; a program's own handler still gets its scan code.
     PcCommand command = PcCommand::None;
 };
@@ -125,7 +129,7 @@ bool command_queued();
 // Puts the BIOS's handler back without giving the backend a turn (used on exit).
 void key_restore_bios();
 // A character key with Ctrl (and Shift) held, as the window gives it: undo or redo for Z and Y,
-// else 0 and the scan code (so that Ctrl+H never reads as Backspace).
+// save for S, else 0 and the scan code (so that Ctrl+H never reads as Backspace).
 void key_apply_ctrl(PcKey& key, bool shift);
 
 // ---- Ending from outside -------------------------------------------------------------------
@@ -136,8 +140,16 @@ void host_after_sync();
 // ask (which names the place the work would be kept in) is to go back.
 enum class CloseAnswer { Keep, Discard, Back };
 void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), void* context);
+// The display went away under the program (the X server ended): keeps the unsaved work as a
+// signal would and ends at once with status 1, without a word more to the display.
+[[noreturn]] void host_display_gone();
 // The question's text, the same for every backend.
 std::string close_question(const char* place);
+// For a host that can be torn down between two platform calls without asking (a web page being
+// left): whether there is unsaved work, and keeping it in the recovery files now, as a signal
+// would; the program runs on. False when there is none or it could not be kept.
+bool host_unsaved_work();
+bool host_keep_work();
 
 // ---- Picture -------------------------------------------------------------------------------
 

@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +83,19 @@ bool follow_links(std::string& path) {
     return false;
 }
 
+// What a new file gets: read and write for all, less the umask. Emscripten has no process umask:
+// its stand-in starts at 0777 (which would make every new file unreadable) and its file system
+// applies none, so there the usual umask 022 is taken.
+mode_t new_file_mode() {
+#ifdef __EMSCRIPTEN__
+    return 0644;
+#else
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+#endif
+}
+
 bool write_all(int fd, const uint8_t* p, std::size_t n) {
     while (n > 0) {
         const ssize_t w = write(fd, p, n);
@@ -96,6 +111,97 @@ bool write_all(int fd, const uint8_t* p, std::size_t n) {
         n -= static_cast<std::size_t>(w);
     }
     return true;
+}
+
+constexpr const char* temp_prefix = ".tegel-save-";
+
+// Removes the temporaries in dir left by writers that are gone: a writer holds its lock until
+// the temporary is renamed or removed, so one whose lock can be taken has no writer. Only the
+// user's own ordinary files are looked at; a temporary another writer holds is never touched.
+void sweep_leftovers(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+    // The browser's flock takes any lock, and the page is the only writer there.
+    (void)dir;
+#else
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    std::vector<std::string> names;
+    while (dirent* e = readdir(d))
+        if (std::strncmp(e->d_name, temp_prefix, std::strlen(temp_prefix)) == 0)
+            names.push_back(e->d_name);
+    closedir(d);
+    for (const std::string& name : names) {
+        const std::string path = join(dir, name);
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held, there;
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &there) == 0 &&
+            there.st_dev == held.st_dev && there.st_ino == held.st_ino)
+            unlink(path.c_str());
+        close(fd);
+    }
+#endif
+}
+
+// A name for a temporary in dir that is not taken yet (a collision is retried by the caller).
+std::string temp_name(const std::string& dir) {
+    static unsigned counter = 0;
+    const unsigned long n = (static_cast<unsigned long>(getpid()) << 20) ^
+                            (static_cast<unsigned long>(time(nullptr)) << 8) ^ ++counter;
+    return join(dir, temp_prefix + std::to_string(n % 100000000ul));
+}
+
+// An unnamed temporary in dir, locked; -1 where the file system (or /proc, through which it
+// gets its name) does not allow one.
+int open_unnamed(const std::string& dir, mode_t mode) {
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__) // the browser's file system links no such file
+    if (access("/proc/self/fd", X_OK) != 0) return -1;
+    const int fd = open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0 && flock(fd, LOCK_EX) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    (void)dir;
+    (void)mode;
+    return -1;
+#endif
+}
+
+// A named temporary in dir, created and locked: out names it. -1 with errno on failure.
+int open_named(const std::string& dir, std::string& out) {
+    for (int tries = 0; tries < 100; tries++) {
+        std::string templ = join(dir, std::string(temp_prefix) + "XXXXXX");
+        const int fd = mkostemp(templ.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        // Between its creation and the lock another save may have taken it for a leftover.
+        struct stat st;
+        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            out = templ;
+            return fd;
+        }
+        close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives an unnamed temporary its name, through /proc as linkat(2) describes.
+bool link_unnamed(DosStaged& staged) {
+    const std::string self = "/proc/self/fd/" + std::to_string(staged.fd);
+    const std::string dir = folder_of(staged.target);
+    for (int tries = 0; tries < 100; tries++) {
+        const std::string name = temp_name(dir);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            staged.temp = name;
+            staged.named = true;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -165,37 +271,43 @@ std::string dos_stage_file(const std::string& path, const void* data, std::size_
     } else if (errno != ENOENT) {
         return dos_error_text(errno);
     } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+        mode = new_file_mode();
     }
 
-    std::string temp = join(folder_of(target), ".tegel-save-XXXXXX");
-    std::vector<char> templ(temp.begin(), temp.end());
-    templ.push_back('\0');
-    const int fd = mkstemp(templ.data());
+    const std::string dir = folder_of(target);
+    sweep_leftovers(dir);
+    std::string temp;
+    int fd = open_unnamed(dir, mode);
+    if (fd < 0) fd = open_named(dir, temp);
     if (fd < 0) return dos_error_text(errno);
-    temp = templ.data();
 
     int err = 0;
     if (fchmod(fd, mode) != 0 || !write_all(fd, static_cast<const uint8_t*>(data), size) ||
         fsync(fd) != 0)
         err = errno;
-    if (close(fd) != 0 && err == 0) err = errno;
     if (err != 0) {
-        unlink(temp.c_str());
+        if (!temp.empty()) unlink(temp.c_str());
+        close(fd);
         return dos_error_text(err);
     }
-    out.temp = temp;
+    // The temporary stays open and locked until it is in place, so that no other save takes
+    // it for a leftover; the data is on the disk by now.
+    out.temp = temp.empty() ? temp_name(dir) : temp;
     out.target = target;
+    out.fd = fd;
+    out.named = !temp.empty();
     return "";
 }
 
 std::string dos_commit_file(DosStaged& staged) {
     if (staged.temp.empty()) return "nothing staged";
     const std::string shown = last_part(staged.target);
-    const int err = rename(staged.temp.c_str(), staged.target.c_str()) == 0 ? 0 : errno;
-    if (err != 0) unlink(staged.temp.c_str());
+    int err = 0;
+    if (!staged.named && !link_unnamed(staged)) err = errno ? errno : EIO;
+    if (err == 0 && rename(staged.temp.c_str(), staged.target.c_str()) != 0) err = errno;
+    if (err != 0 && staged.named) unlink(staged.temp.c_str());
+    // Written and synced at staging: the close cannot lose the data any more.
+    if (staged.fd >= 0) close(staged.fd);
     staged = DosStaged{};
     if (err == 0) return "";
     if (err == EISDIR) return shown + " is a folder";
@@ -203,7 +315,8 @@ std::string dos_commit_file(DosStaged& staged) {
 }
 
 void dos_discard_file(DosStaged& staged) {
-    if (!staged.temp.empty()) unlink(staged.temp.c_str());
+    if (staged.named) unlink(staged.temp.c_str());
+    if (staged.fd >= 0) close(staged.fd);
     staged = DosStaged{};
 }
 

@@ -37,8 +37,13 @@ std::string dos_write_file(const std::string& path, const void* data, std::size_
 // dos_stage_file writes the complete file as a temporary beside the file path leads to;
 // dos_commit_file renames it into place; dos_discard_file removes one not to be committed.
 // Each returns "" on success, else why it failed, and leaves no temporary behind on failure.
+// The temporary has no name until it goes into place where the file system allows (O_TMPFILE),
+// so that a writer killed meanwhile leaves nothing; a named one is locked while it is written,
+// and the next save in that folder removes those whose writer is gone.
 struct DosStaged {
-    std::string temp, target;
+    std::string temp, target; // temp: the temporary's name (given only at commit if unnamed)
+    int fd = -1;              // open and locked from staging until commit or discard
+    bool named = false;       // temp exists in the folder
 };
 std::string dos_stage_file(const std::string& path, const void* data, std::size_t size,
                            DosStaged& out);

@@ -31,9 +31,6 @@ std::string visible(const std::string& name) {
     return out;
 }
 
-// The files the user's loads took this run (resolved paths), the last one first to go when the
-// program refuses its contents.
-std::vector<std::string> loaded;
 std::string pending_name; // the typed name of the load whose line is held
 
 // A name DOS would not take is reported and refused.
@@ -63,7 +60,6 @@ std::FILE* open_read(const char* name, bool report) {
             // Held until the program has looked at the contents (dos_refuse_loaded).
             report_pending("loaded " + typed);
             pending_name = typed;
-            loaded.push_back(p.file);
         } else if (p.file.empty())
             pc_report("no file " + typed);
         else
@@ -156,14 +152,12 @@ bool dos_save_all(const std::vector<DosFile>& files, std::string& failed) {
 void dos_refuse_loaded(const char* why) {
     const std::string line = report_take_pending();
     if (line.empty()) return;
-    if (!loaded.empty()) loaded.pop_back();
     pc_report("could not load " + pending_name + ": " + (why ? why : "not taken"));
 }
 
-bool dos_was_loaded(const char* name) {
-    if (!name) return false;
-    const DosPath p = dos_resolve(name);
-    return !p.file.empty() && std::find(loaded.begin(), loaded.end(), p.file) != loaded.end();
+std::string dos_file_key(const char* name) {
+    if (!name || !dos_name_refusal(name).empty()) return "";
+    return dos_resolve(name).file;
 }
 
 std::vector<DosEntry> dos_find(const char* pattern) {

@@ -16,7 +16,7 @@ const PcKey* delivering = nullptr; // the key whose bytes are being sent
 constexpr std::size_t queue_limit = 256;
 std::deque<uint16_t> bios_queue; // ascii | second code << 8
 int pending_second = -1;         // second code of an extended key already half read
-std::deque<PcCommand> commands;  // undo and redo, beside the BIOS queue
+std::deque<PcCommand> commands;  // undo, redo and save, beside the BIOS queue
 
 void send_byte(uint8_t b) {
     port60 = b;
@@ -70,6 +70,7 @@ void key_apply_ctrl(PcKey& key, bool shift) {
     key.bios_second = key.scan;
     if (key.scan == 0x2C) key.command = shift ? PcCommand::Redo : PcCommand::Undo; // Z
     if (key.scan == 0x15) key.command = PcCommand::Redo;                           // Y
+    if (key.scan == 0x1F && !shift) key.command = PcCommand::Save;                 // S
 }
 
 bool pc_key_from_name(const std::string& name, PcKey& key) {
@@ -183,7 +184,9 @@ uint8_t pc_getch() {
     }
     while (bios_queue.empty()) {
         platform_sync(Sync::KeyRead);
-        commands.clear(); // undo and redo do nothing while a dialog waits for its answer
+        // Undo, redo, save and the wheel do nothing while a dialog waits for its answer.
+        commands.clear();
+        mouse_wheel_clear();
     }
     const uint16_t word = bios_queue.front();
     bios_queue.pop_front();

@@ -14,6 +14,8 @@ struct LookPace {
     int unchanged_looks = 0; // looks in a row that found nothing new to show
 
     bool due(double now) const { return now >= next_look; }
+    // The picture has stood still for a while.
+    bool dormant() const { return unchanged_looks >= dormant_after; }
 
     // A look was made at now; shown tells whether it found something new.
     void looked(double now, bool shown) {

@@ -129,6 +129,25 @@ void mouse_host_buttons(uint16_t bits) {
     mouse.buttons = bits;
 }
 
+void mouse_host_wheel(int64_t dx, int64_t dy) {
+    // Bounded, so that a flood of notches while the program is busy cannot overflow.
+    constexpr int64_t most = 1000;
+    mouse.wheel_x = static_cast<int>(
+        std::clamp<int64_t>(mouse.wheel_x + std::clamp(dx, -most, most), -most, most));
+    mouse.wheel_y = static_cast<int>(
+        std::clamp<int64_t>(mouse.wheel_y + std::clamp(dy, -most, most), -most, most));
+}
+
+void mouse_wheel_clear() {
+    mouse.wheel_x = mouse.wheel_y = 0;
+}
+
+void pc_wheel(int& dx, int& dy) {
+    dx = mouse.wheel_x;
+    dy = mouse.wheel_y;
+    mouse_wheel_clear();
+}
+
 void mouse_driver_pos(int& x, int& y) {
     x = mouse.x;
     y = mouse.y;

@@ -11,7 +11,8 @@ struct MouseState {
     uint16_t buttons = 0;
     uint16_t masks[32] = {}; // screen mask rows 0-15, cursor mask rows 16-31
     int hot_x = 0, hot_y = 0;
-    uint32_t version = 0; // bumped whenever the cursor may look different
+    uint32_t version = 0;         // bumped whenever the cursor may look different
+    int wheel_x = 0, wheel_y = 0; // wheel notches not yet taken (right, towards the user)
 };
 
 extern MouseState mouse;

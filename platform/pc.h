@@ -42,6 +42,10 @@ struct MouseRegs {
 // 7 (horizontal range), 8 (vertical range), 9 (graphics cursor). Results come back in regs.
 void pc_int33(MouseRegs& regs);
 
+// The mouse wheel, beside the driver (which has none): the notches turned since the last call,
+// dx to the right, dy towards the user. No backend turn: ask after a mouse poll.
+void pc_wheel(int& dx, int& dy);
+
 // ---- Keyboard ------------------------------------------------------------------------------
 
 // BIOS keyboard: a waiting key without taking it; a blocking read without echo. An extended
@@ -56,9 +60,10 @@ KeyIsr pc_getvect9();
 void pc_setvect9(KeyIsr isr);
 void pc_bios_keyboard_isr();
 
-// Undo and redo come as commands beside the BIOS queue, so that no key of the programs changes
-// meaning. pc_command takes the oldest waiting one (no backend turn: ask after pc_kbhit).
-enum class PcCommand : uint8_t { None, Undo, Redo };
+// Undo, redo and save (Ctrl+Z, Ctrl+Y, Ctrl+S) come as commands beside the BIOS queue, so that
+// no key of the programs changes meaning. pc_command takes the oldest waiting one (no backend
+// turn: ask after pc_kbhit).
+enum class PcCommand : uint8_t { None, Undo, Redo, Save };
 PcCommand pc_command();
 
 // ---- Speaker, time, console, exit ----------------------------------------------------------
@@ -92,6 +97,11 @@ void pc_set_keeper(bool (*unsaved)(), bool (*keep)(), const char* place);
 // first.
 void pc_set_program_name(const char* name);
 
+// A line for the user: "kavel: LINE" on standard error, and LINE in the backend's own display
+// (the window's title, the page's line) for a few seconds; the lines said while the program
+// starts show there one after the other.
+void pc_report(const std::string& line);
+
 // ---- Files changed on disk -----------------------------------------------------------------
 
 // Asks to be told when the file name leads to (as a load finds it) is replaced or rewritten
@@ -103,8 +113,6 @@ void pc_watch(int slot, const char* name);
 void pc_unwatch(int slot);
 // The next slot whose file changed, or -1 (no backend turn: ask once a pass of the loop).
 int pc_watch_changed();
-// What a reload did ("reloaded TREE.PAT"), reported as every open and save is.
-void pc_watch_report(const std::string& line);
 
 // ---- DOS files -----------------------------------------------------------------------------
 
@@ -149,8 +157,9 @@ bool dos_save_all(const std::vector<DosFile>& files, std::string& failed);
 // rejects the file's contents calls this first, and the line becomes "could not load NAME: why".
 void dos_refuse_loaded(const char* why);
 
-// Whether a load of this run (not refused) took the file name leads to.
-bool dos_was_loaded(const char* name);
+// The file a load of name would open, as a path that is the same for every spelling of it; ""
+// when there is none.
+std::string dos_file_key(const char* name);
 
 struct DosEntry {
     std::string name;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,8 +62,28 @@ void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), 
     pc_exit(0);
 }
 
+void host_display_gone() {
+    std::fputs("tegel: the display is gone\n", stderr);
+    if (!ending && keeper_keep && keeper_unsaved && keeper_unsaved()) {
+        ending = true;
+        keeper_keep();
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // The usual exit would close the window on a connection that is gone, and wait forever.
+    _exit(1);
+}
+
 std::string close_question(const char* place) {
     return std::string("There are changes since the last save.\n\n") +
            "Save them to the recovery file " + place +
            " and quit, quit without saving, or go back?";
+}
+
+bool host_unsaved_work() {
+    return !ending && keeper_unsaved && keeper_unsaved();
+}
+
+bool host_keep_work() {
+    return host_unsaved_work() && keeper_keep && keeper_keep();
 }

@@ -2,7 +2,6 @@
 // at the program's turn. Where the changes come from is the host's part (watch_host_*).
 #include "platform/watch.h"
 
-#include "platform/devices.h"
 #include "platform/dosfs.h"
 #include "platform/pc.h"
 
@@ -168,10 +167,6 @@ void watch_after_sync() {
         w.known = id;
         w.ready = true;
     }
-}
-
-void pc_watch_report(const std::string& line) {
-    pc_report(line);
 }
 
 uint64_t watch_taken() {

@@ -107,8 +107,8 @@ void reload_changed() {
     const char* why = dos_read_quiet(name.c_str(), largest(slot), bytes, stream)
                           ? take(slot, bytes)
                           : "it cannot be opened";
-    pc_watch_report(why ? "could not reload " + name + ": " + why + "; the old one stays"
-                        : "reloaded " + name);
+    pc_report(why ? "could not reload " + name + ": " + why + "; the old one stays"
+                  : "reloaded " + name);
 }
 
 } // namespace velkor

@@ -14,17 +14,17 @@ let audioContext = null;
 let messageTimer = null;
 
 // ---- Sound: browsers start audio only after a gesture of the user --------------------------
+// Made at the first one and suspended at once: the program's tones start and stop it.
 function unlockAudio() {
-  if (!audioContext) {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    try {
-      audioContext = new Context();
-    } catch (e) {
-      return;
-    }
+  if (audioContext) return;
+  const Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context) return;
+  try {
+    audioContext = new Context();
+    audioContext.suspend();
+  } catch (e) {
+    audioContext = null;
   }
-  if (audioContext.state === 'suspended') audioContext.resume();
 }
 window.addEventListener('pointerdown', unlockAudio, true);
 window.addEventListener('keydown', unlockAudio, true);
@@ -159,7 +159,26 @@ async function resetData() {
   refreshFiles();
 }
 
-// ---- Programs ------------------------------------------------------------------------------------
+// ---- Programs ----------------------------------------------------------------------------------
+// A program's loader, fetched when it is first chosen (its module follows from there).
+const loaders = {};
+function loadProgram(name) {
+  if (!loaders[name]) {
+    loaders[name] = new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = name + '.js';
+      script.onload = resolve;
+      script.onerror = () => {
+        delete loaders[name];
+        script.remove();
+        reject(new Error('could not fetch ' + script.src));
+      };
+      document.head.append(script);
+    });
+  }
+  return loaders[name];
+}
+
 function showChooser(endedText) {
   $('ended').hidden = !endedText;
   $('ended').textContent = endedText || '';
@@ -197,6 +216,7 @@ async function start(name) {
   const finish = (how) => {
     if (ended) return;
     ended = true;
+    running.ended = true;
     window.removeEventListener('error', fault);
     window.removeEventListener('unhandledrejection', fault);
     const mod = running.module;
@@ -235,6 +255,7 @@ async function start(name) {
   window.addEventListener('error', fault);
   window.addEventListener('unhandledrejection', fault);
   try {
+    await loadProgram(name);
     await window['create' + NAMES[name]](mod);
   } catch (e) {
     if (!ended) finish('could not start: ' + e);
@@ -242,6 +263,7 @@ async function start(name) {
   }
   if (ended) return;
   running.ready = true;
+  keepForOffline();
   $('chooser').hidden = true;
   $('stop').disabled = false;
   refreshFiles();
@@ -270,8 +292,83 @@ function toggleFullscreen() {
   canvas.focus();
 }
 
+// ---- Leaving the page -------------------------------------------------------------------------
+// With unsaved work the browser asks before the page is left. When it goes anyway, or is only
+// hidden (after which a browser may end it without a word), the work goes into the recovery
+// files at once, as on a signal, and the folder is stored.
+function runningModule() {
+  return running && running.ready && !running.ended ? running.module : null;
+}
+
+function unsavedWork() {
+  const mod = runningModule();
+  return !!mod && mod._tegel_web_unsaved() === 1;
+}
+
+function keepWork() {
+  if (!unsavedWork()) return;
+  const mod = runningModule();
+  mod.tegelHurry = true;
+  try {
+    mod._tegel_web_keep_work();
+  } finally {
+    mod.tegelHurry = false;
+  }
+  mod.tegelStoreNow();
+}
+
+window.addEventListener('beforeunload', (e) => {
+  if (!unsavedWork()) return;
+  e.preventDefault();
+  e.returnValue = '';
+});
+window.addEventListener('pagehide', keepWork);
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') keepWork();
+});
+
+// ---- Offline -----------------------------------------------------------------------------------
+// The service worker keeps the page; every program and the default data too once a program has
+// started or the page has stood ready for a while (not sooner: the first visit fetches what it
+// uses first). When all are kept, body's data-offline says "kept".
+let keepAsked = false;
+function keepForOffline() {
+  if (keepAsked || !navigator.serviceWorker) return;
+  keepAsked = true;
+  navigator.serviceWorker.ready.then((registration) => registration.active.postMessage('keep-all'));
+}
+
+function workOffline() {
+  if (!navigator.serviceWorker) return; // not a secure context, or an old browser
+  navigator.serviceWorker.addEventListener('message', (e) => {
+    document.body.dataset.offline = e.data;
+  });
+  navigator.serviceWorker.register('sw.js')
+    .catch((e) => message('the page will not start without its server: ' + e.message));
+  setTimeout(keepForOffline, 10000);
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
+// The largest whole scale (in device pixels) at which the picture and its message line fit
+// beside the side column, or, in a window too narrow for that, above it with room left for a
+// few names of the file list.
+const SIDE = 240, GAP = 16, PAD = 16, LIST_ROOM = 220;
+function layout() {
+  const ratio = window.devicePixelRatio || 1;
+  const width = document.documentElement.clientWidth - 2 * PAD;
+  const height = document.documentElement.clientHeight - 2 * 8 - $('message').offsetHeight - 4;
+  const fit = (w, h) => Math.floor(Math.min(w * ratio / 320, h * ratio / 200));
+  const beside = fit(width - GAP - SIDE, height);
+  const under = fit(width, height - GAP - LIST_ROOM);
+  document.querySelector('main').classList.toggle('under', under > beside);
+  const scale = Math.max(1, Math.max(beside, under));
+  document.documentElement.style.setProperty('--px', scale / ratio + 'px');
+}
+
 // ---- Start-up ------------------------------------------------------------------------------------
 async function main() {
+  layout();
+  window.addEventListener('resize', layout);
   for (const b of document.querySelectorAll('#choices button'))
     b.addEventListener('click', () => start(b.dataset.program));
   $('fullscreen').addEventListener('click', toggleFullscreen);
@@ -303,6 +400,7 @@ async function main() {
   refreshFiles();
   showChooser('');
   document.body.dataset.ready = '1';
+  workOffline();
 }
 
 main().catch((e) => message('the page could not start: ' + e));

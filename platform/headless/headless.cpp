@@ -179,6 +179,9 @@ class Headless final : public Backend {
                                                       : 2 * c.a,
                                 c.b);
                 break;
+            case ScriptCommand::Wheel:
+                mouse_host_wheel(c.a, c.b);
+                break;
             case ScriptCommand::Press:
                 buttons |= static_cast<uint16_t>(c.a);
                 mouse_host_buttons(buttons);

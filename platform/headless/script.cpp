@@ -23,23 +23,15 @@ struct CommandShape {
 };
 
 constexpr CommandShape commands[] = {
-    {"move", ScriptCommand::Move, 2},
-    {"press", ScriptCommand::Press, 1},
-    {"release", ScriptCommand::Release, 1},
-    {"key", ScriptCommand::Key, 1},
-    {"type", ScriptCommand::Type, 1},
-    {"down", ScriptCommand::Down, 1},
-    {"up", ScriptCommand::Up, 1},
-    {"passes", ScriptCommand::Passes, 1},
-    {"wait", ScriptCommand::Wait, 1},
-    {"dump", ScriptCommand::Dump, 1},
-    {"shot", ScriptCommand::Shot, 1},
-    {"palette", ScriptCommand::Palette, 1},
-    {"copy", ScriptCommand::Copy, 2},
-    {"write", ScriptCommand::Write, 2},
-    {"cut", ScriptCommand::Cut, 2},
-    {"remove", ScriptCommand::Remove, 1},
-    {"wait_change", ScriptCommand::WaitChange, 0},
+    {"move", ScriptCommand::Move, 2},       {"press", ScriptCommand::Press, 1},
+    {"release", ScriptCommand::Release, 1}, {"key", ScriptCommand::Key, 1},
+    {"type", ScriptCommand::Type, 1},       {"down", ScriptCommand::Down, 1},
+    {"up", ScriptCommand::Up, 1},           {"passes", ScriptCommand::Passes, 1},
+    {"wait", ScriptCommand::Wait, 1},       {"dump", ScriptCommand::Dump, 1},
+    {"shot", ScriptCommand::Shot, 1},       {"palette", ScriptCommand::Palette, 1},
+    {"wheel", ScriptCommand::Wheel, 2},     {"copy", ScriptCommand::Copy, 2},
+    {"write", ScriptCommand::Write, 2},     {"cut", ScriptCommand::Cut, 2},
+    {"remove", ScriptCommand::Remove, 1},   {"wait_change", ScriptCommand::WaitChange, 0},
 };
 
 } // namespace
@@ -75,6 +67,10 @@ bool parse_script(const std::string& source, std::vector<ScriptCommand>& out, st
         case ScriptCommand::Move:
             if (!parse_int(w[1], c.a) || !parse_int(w[2], c.b))
                 return fail("move needs two numbers");
+            break;
+        case ScriptCommand::Wheel:
+            if (!parse_int(w[1], c.a) || !parse_int(w[2], c.b))
+                return fail("wheel needs two numbers");
             break;
         case ScriptCommand::Press:
         case ScriptCommand::Release:

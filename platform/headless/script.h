@@ -21,6 +21,7 @@ struct ScriptCommand {
         Dump,
         Shot,
         Palette,
+        Wheel,
         // Files changed from outside, and the wait for the program to take the change
         Copy,
         Write,
@@ -30,7 +31,7 @@ struct ScriptCommand {
     };
     Kind kind = Move;
     int line = 0;
-    int64_t a = 0, b = 0;    // move X Y; passes N; wait MS; cut's length; button bits
+    int64_t a = 0, b = 0;    // move X Y; wheel DX DY; passes N; wait MS; cut's length; button bits
     std::string text;        // file name of dump, shot, palette, cut, remove; the text of type;
                              // the source of copy and write
     std::string to;          // the file copy and write replace

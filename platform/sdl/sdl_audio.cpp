@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,10 +32,27 @@ void Speaker::callback(void* self, uint8_t* stream, int len) {
                  s->request.load(std::memory_order_acquire));
 }
 
+namespace {
+
+// ALSA prints every failure of its probe on standard error ("ALSA lib confmisc.c: ... cannot
+// find card"); without sound our own line says so once.
+extern "C" void alsa_quiet(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL loads the same libasound, so its probe goes through this handler too.
+struct AlsaQuiet {
+    AlsaQuiet() { snd_lib_error_set_handler(alsa_quiet); }
+    ~AlsaQuiet() { snd_lib_error_set_handler(nullptr); }
+    AlsaQuiet(const AlsaQuiet&) = delete;
+    AlsaQuiet& operator=(const AlsaQuiet&) = delete;
+};
+
+} // namespace
+
 void Speaker::set(uint16_t hz) {
     request.store(hz, std::memory_order_release);
     if (hz == 0 || tried) return;
     tried = true;
+    const AlsaQuiet quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "tegel: no sound (%s)\n", SDL_GetError());
         return;

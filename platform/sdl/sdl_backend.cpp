@@ -3,11 +3,13 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include "platform/look_pace.h"
+#include "platform/shown_lines.h"
 
 #include "platform/pc.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_close.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/sdl/sdl_x11.h"
 #include "platform/view/geometry.h"
 #include "platform/view/keys.h"
 
@@ -49,8 +51,6 @@ constexpr int idle_polls = 3;
 constexpr int deep_idle_polls = 200;
 // Longest sleep between looks at the picture.
 constexpr int longest_sleep_ms = 50;
-// How long the title shows what a file action did.
-constexpr auto message_time = std::chrono::seconds(4);
 
 int env_int(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -93,10 +93,12 @@ class SdlBackend final : public Backend {
             return;
         }
         // A program polling without waiting: give the core back, but wake at once for input.
-        // While a button is held the program repeats an action every pass; keep those quick.
-        // An editor's loop with no button held has nothing to do until the next event or look
-        // at the picture: a pointer moving on would otherwise wake it every millisecond.
-        const bool deep = buttons == 0 && (quiet >= deep_idle_polls || kind == Sync::MousePoll);
+        // While a button is held the program repeats an action every pass; keep those quick,
+        // unless the last pass drew nothing (painting the same cell again). An editor's loop
+        // with nothing to do waits for the next event or look at the picture: a pointer moving
+        // on would otherwise wake it every millisecond.
+        const bool repeating = buttons != 0 && !(kind == Sync::MousePoll && pass_drew_nothing());
+        const bool deep = !repeating && (quiet >= deep_idle_polls || kind == Sync::MousePoll);
         if (sleep_for_event(deep ? std::clamp(ms_until_look(), 1, longest_sleep_ms) : 1))
             quiet = 0;
         else
@@ -130,11 +132,11 @@ class SdlBackend final : public Backend {
         if (!closed) speaker.set(hz);
     }
 
-    // The title names the program and its folder, and for a few seconds what a file action did.
+    // The title names the program and its folder, and for a few seconds what a file action did
+    // (the lines of the start one after the other).
     void report(const std::string& line) override {
-        message = line;
-        message_until = Clock::now() + message_time;
-        if (window) SDL_SetWindowTitle(window, title().c_str());
+        lines.add(line, in_startup());
+        if (window) title_due();
     }
 
     void shutdown() override {
@@ -157,9 +159,7 @@ class SdlBackend final : public Backend {
     }
 
     void title_due() {
-        if (message.empty() || Clock::now() < message_until) return;
-        message.clear();
-        SDL_SetWindowTitle(window, title().c_str());
+        if (lines.update(clock_ms(), message)) SDL_SetWindowTitle(window, title().c_str());
     }
 
     // Opens the window on first use. False once shut down.
@@ -192,6 +192,7 @@ class SdlBackend final : public Backend {
             std::fprintf(stderr, "tegel: cannot open a window: %s\n", SDL_GetError());
             pc_exit(1);
         }
+        sdl_watch_display(window);
         SDL_ShowCursor(SDL_DISABLE); // the driver draws its own cursor
         SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
         SDL_StopTextInput();
@@ -199,6 +200,7 @@ class SdlBackend final : public Backend {
         relayout();
         redraw = true;
         pace.next_look = clock_ms();
+        title_due(); // the lines of the start show from now
         return true;
     }
 
@@ -248,6 +250,14 @@ class SdlBackend final : public Backend {
         const auto us =
             std::chrono::duration_cast<std::chrono::microseconds>(t - Clock::now()).count();
         return us <= 0 ? 0 : static_cast<int>((us + 999) / 1000);
+    }
+
+    // Whether the framebuffer is as at the last such question, which is then asked of it as it
+    // is now.
+    bool pass_drew_nothing() {
+        if (std::memcmp(at_last_pass.data(), pc_vram, SCREEN_BYTES) == 0) return true;
+        std::memcpy(at_last_pass.data(), pc_vram, SCREEN_BYTES);
+        return false;
     }
 
     // Waits up to ms for an event and handles all that came. True when there was any.
@@ -353,6 +363,14 @@ class SdlBackend final : public Backend {
                 buttons &= static_cast<uint16_t>(~button_bit(e.button.button));
             mouse_host_buttons(buttons);
             break;
+        case SDL_MOUSEWHEEL: {
+            // SDL's y is away from the user; a flipped wheel says so. Shift turns it sideways.
+            const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            int dx = e.wheel.x * flip, dy = -e.wheel.y * flip;
+            if ((SDL_GetModState() & KMOD_SHIFT) && dx == 0) std::swap(dx, dy);
+            mouse_host_wheel(dx, dy);
+            break;
+        }
         case SDL_KEYDOWN:
             key_down(e.key);
             break;
@@ -440,10 +458,11 @@ class SdlBackend final : public Backend {
     LookPace pace;
     int quiet = 0; // polls in a row with no event
 
-    std::string message; // the last file action's line while the title shows it
-    Clock::time_point message_until{};
+    ShownLines lines;
+    std::string message; // the line the title shows now
 
     uint16_t buttons = 0;
+    std::vector<uint8_t> at_last_pass = std::vector<uint8_t>(SCREEN_BYTES);
     bool swallowed[SDL_NUM_SCANCODES] = {}; // platform keys whose release the program must not see
     Speaker speaker;
 };

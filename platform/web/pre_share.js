@@ -10,6 +10,13 @@ Module['preRun'].push(function () {
   const changed = Module['tegelChangedNames'] = [];
   const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('tegel-folder') : null;
   let mountpoint = null;
+  const seen = new Map(); // each file's time as both sides had it after the last merge
+
+  // A store in a hurry (the page being left) cannot read first: it writes only the files this
+  // tab changed since its last merge, never its unchanged, maybe older, copies.
+  Module['tegelUnchanged'] = function (path) {
+    return seen.has(path) && FS.stat(path).mtime.getTime() <= seen.get(path);
+  };
 
   const base = (path) => path.substring(path.lastIndexOf('/') + 1);
   const time = (e) => e['timestamp'].getTime();
@@ -39,6 +46,11 @@ Module['preRun'].push(function () {
           for (const path of pull) now.add(path);
           for (const path of dropRemote) now.delete(path);
           mount.tegelKnown = now;
+          seen.clear();
+          for (const path of now) {
+            const e = pull.includes(path) ? remote.entries[path] : local.entries[path];
+            if (e) seen.set(path, time(e));
+          }
           done(null, pull.concat(dropLocal).map(base), push.concat(dropRemote).map(base));
         };
         if (!pull.length && !push.length && !dropLocal.length && !dropRemote.length) return finish(null);

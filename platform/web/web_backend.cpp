@@ -3,9 +3,11 @@
 // when events arrive and the canvas is drawn. It looks at the picture at the SDL backend's pace.
 #include "platform/web/web_backend.h"
 
+#include "platform/devices.h"
 #include "platform/look_pace.h"
 #include "platform/pc.h"
 #include "platform/present.h"
+#include "platform/shown_lines.h"
 #include "platform/view/geometry.h"
 #include "platform/view/keys.h"
 #include "platform/web/web_host.h"
@@ -21,11 +23,11 @@
 
 namespace {
 
-// Polls with nothing new before a poll hands over the turn briefly, and before it sleeps until
-// the next look at the picture (an event still wakes it at once).
+// Polls with nothing new before a poll sleeps until the next look at the picture (an event
+// still wakes it at once).
 constexpr int idle_polls = 3;
-constexpr int deep_idle_polls = 200;
 constexpr int longest_sleep_ms = 50;
+constexpr int settled_sleep_ms = 1000;
 
 CloseAnswer ask_close(void*, const char* place) {
     switch (tegel_web_ask(close_question(place).c_str())) {
@@ -54,8 +56,7 @@ class WebBackend final : public Backend {
         if (kind == Sync::KeyRead) {
             take();
             present_if_due();
-            if (!key_queued())
-                sleep_for_event(std::clamp(ms_until(pace.next_look), 1, longest_sleep_ms));
+            if (!key_queued()) sleep_for_event(idle_sleep_ms());
             return;
         }
         if (kind == Sync::Install || quiet < idle_polls) {
@@ -63,14 +64,13 @@ class WebBackend final : public Backend {
             present_if_due();
             return;
         }
-        // Polling without waiting: give the page its turn, and with nothing going on for a
-        // while sleep until the next look. While a button is held the program repeats an
-        // action every pass; keep those quick.
-        const bool deep = quiet >= deep_idle_polls && buttons == 0;
-        if (sleep_for_event(deep ? std::clamp(ms_until(pace.next_look), 1, longest_sleep_ms) : 1))
+        // Polling without waiting: give the page its turn and sleep until the next look or
+        // event. While a button is held the program repeats an action every pass; keep those
+        // quick.
+        if (sleep_for_event(buttons == 0 ? idle_sleep_ms() : 1))
             quiet = 0;
         else
-            quiet = std::min(quiet + 1, deep_idle_polls);
+            quiet = std::min(quiet + 1, idle_polls);
     }
 
     void wait(uint32_t ms) override {
@@ -95,8 +95,12 @@ class WebBackend final : public Backend {
         if (!closed) tegel_web_tone(hz);
     }
 
-    // What a file action did, in the line under the picture (a window's title elsewhere).
-    void report(const std::string& line) override { tegel_web_message(line.c_str()); }
+    // What a file action did, in the line under the picture (a window's title elsewhere); the
+    // lines of the start one after the other.
+    void report(const std::string& line) override {
+        lines.add(line, in_startup());
+        if (opened) line_due();
+    }
 
     void shutdown() override {
         if (closed) return;
@@ -115,9 +119,25 @@ class WebBackend final : public Backend {
         }
         opened = true;
         tegel_web_title(window_title().c_str());
+        line_due(); // the lines of the start show from now
         aspect = env_on("TEGEL_ASPECT");
         pace.next_look = emscripten_get_now();
         return true;
+    }
+
+    void line_due() {
+        std::string line;
+        if (lines.update(emscripten_get_now(), line) && !line.empty())
+            tegel_web_message(line.c_str());
+    }
+
+    // How long a pass with nothing to do sleeps: until the next look; once a look found nothing
+    // new with no input since the one before, until the next event (a program waiting for
+    // input changes nothing by itself; its own waits go through wait()), with a long bound
+    // all the same.
+    int idle_sleep_ms() const {
+        if (settled || pace.dormant()) return settled_sleep_ms;
+        return std::clamp(ms_until(pace.next_look), 1, longest_sleep_ms);
     }
 
     static int ms_until(double t) {
@@ -135,6 +155,7 @@ class WebBackend final : public Backend {
 
     // Handles every waiting event. True when there was any.
     bool take() {
+        line_due();
         bool any = false;
         int32_t ev[4 * 64];
         for (;;) {
@@ -148,7 +169,11 @@ class WebBackend final : public Backend {
 
     void present_if_due() {
         const double now = emscripten_get_now();
-        if (pace.due(now)) pace.looked(now, present());
+        if (!pace.due(now)) return;
+        const bool changed = present();
+        pace.looked(now, changed);
+        settled = !changed && !input_since_look;
+        input_since_look = false;
     }
 
     // Hands the page a new picture when the viewer would see something new, converting only
@@ -157,6 +182,7 @@ class WebBackend final : public Backend {
         ScreenRect areas[MAX_CHANGED_AREAS];
         const int n = present_changes(shown, areas);
         if (n == 0) return false;
+        int32_t where[4 * MAX_CHANGED_AREAS];
         for (int a = 0; a < n; a++)
             for (int y = areas[a].y; y < areas[a].y + areas[a].h; y++)
                 for (int x = areas[a].x; x < areas[a].x + areas[a].w; x++) {
@@ -167,12 +193,20 @@ class WebBackend final : public Backend {
                     rgba[4 * i + 2] = static_cast<uint8_t>(c);
                     rgba[4 * i + 3] = 0xFF;
                 }
-        tegel_web_show(rgba.data());
+        for (int a = 0; a < n; a++) {
+            where[4 * a] = areas[a].x;
+            where[4 * a + 1] = areas[a].y;
+            where[4 * a + 2] = areas[a].w;
+            where[4 * a + 3] = areas[a].h;
+        }
+        tegel_web_show(rgba.data(), where, n);
         return true;
     }
 
     void handle(const int32_t* e) {
         pace.input();
+        input_since_look = true;
+        settled = false;
         switch (e[0]) {
         case WEB_MOVE:
             pointer_at(e[1], e[2]);
@@ -198,6 +232,9 @@ class WebBackend final : public Backend {
             break;
         case WEB_BLUR:
             release_all();
+            break;
+        case WEB_WHEEL:
+            mouse_host_wheel(e[1], e[2]);
             break;
         case WEB_QUIT: // as the window's close button: unsaved work is asked about first
             host_close_requested(ask_close, nullptr);
@@ -268,6 +305,7 @@ class WebBackend final : public Backend {
 
     double start;
     bool opened = false, closed = false;
+    ShownLines lines;
     bool aspect = false;
     ViewRect view = view_fit(SCREEN_W, SCREEN_H, false);
 
@@ -275,6 +313,7 @@ class WebBackend final : public Backend {
     std::vector<uint8_t> rgba = std::vector<uint8_t>(4 * SCREEN_BYTES);
     LookPace pace;
     int quiet = 0;
+    bool input_since_look = false, settled = false;
 
     uint16_t buttons = 0;
     bool swallowed[usb::COUNT] = {};
@@ -283,6 +322,17 @@ class WebBackend final : public Backend {
 };
 
 } // namespace
+
+// For the page, which may be left at any moment: while the program waits for its next turn,
+// whether it has unsaved work, and keeping that in the recovery files at once (the page keeps
+// a save's fsync from waiting meanwhile, and stores the folder right after).
+extern "C" EMSCRIPTEN_KEEPALIVE int tegel_web_unsaved() {
+    return host_unsaved_work() ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int tegel_web_keep_work() {
+    return host_keep_work() ? 1 : 0;
+}
 
 std::unique_ptr<Backend> make_web_backend() {
     return std::make_unique<WebBackend>();

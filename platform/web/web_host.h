@@ -15,6 +15,7 @@ enum WebEvent {
     WEB_SIZE = 6,   // canvas width, height in pixels
     WEB_BLUR = 7,   // the page lost the focus: buttons and keys are up
     WEB_QUIT = 8,   // the page ends the program
+    WEB_WHEEL = 9,  // wheel notches: to the right, towards the user
 };
 
 // Connects the page's canvas and events. 0 when there is no page (e.g. under node).
@@ -24,8 +25,9 @@ void tegel_web_close();
 int tegel_web_take(int32_t* out, int max);
 // Gives the page its turn for up to ms milliseconds; an event ends it early.
 void tegel_web_sleep(int ms);
-// The 320x200 RGBA picture to draw at the next display refresh, and where in the canvas.
-void tegel_web_show(const uint8_t* rgba);
+// The 320x200 RGBA picture to draw at the next display refresh, of which only the n areas
+// (x, y, w, h: 4 ints each) changed; and where in the canvas the picture goes.
+void tegel_web_show(const uint8_t* rgba, const int32_t* areas, int n);
 void tegel_web_view(int x, int y, int w, int h);
 // hz > 0 sounds a square wave, 0 stops it.
 void tegel_web_tone(int hz);

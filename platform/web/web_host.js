@@ -33,9 +33,21 @@ mergeInto(LibraryManager.library, {
     offscreen: null,
     view: [0, 0, 320, 200],
     drawPending: false,
+    whole: true, // the next draw redoes the whole canvas (a new size or place of the picture)
+    dirty: [], // else only these areas of the picture, [x, y, w, h]
     osc: null,
     gain: null,
+    hush: null,
 
+    // Resumes the program; one that ends there (the stop button's exit) throws ExitStatus,
+    // which is its normal end (onExit has run), not an error of the page.
+    resume: function (wakeUp, value) {
+      try {
+        wakeUp(value);
+      } catch (e) {
+        if (!(e instanceof ExitStatus)) throw e;
+      }
+    },
     push: function (type, a, b, c) {
       TegelHost.events.push([type, a | 0, b | 0, c | 0]);
       if (TegelHost.wake) TegelHost.wake();
@@ -71,22 +83,39 @@ mergeInto(LibraryManager.library, {
         canvas.height = h;
       }
       TegelHost.push(6, w, h, 0);
+      TegelHost.whole = true;
       TegelHost.draw();
     },
+    // At the next display refresh: only the areas that changed (a pointer move touches the old
+    // and the new pointer's), the whole canvas only when the picture moved or the canvas changed
+    // size, or when the picture is not at a whole scale (the 4:3 shape); nothing at all when
+    // nothing changed.
     draw: function () {
-      if (TegelHost.drawPending || !TegelHost.page) return;
-      TegelHost.drawPending = true;
+      const H = TegelHost;
+      if (H.drawPending || !H.page) return;
+      H.drawPending = true;
       requestAnimationFrame(function () {
-        TegelHost.drawPending = false;
-        if (!TegelHost.page) return;
-        const canvas = TegelHost.page.canvas, ctx = canvas.getContext('2d');
-        ctx.fillStyle = '#000';
-        ctx.fillRect(0, 0, canvas.width, canvas.height);
-        if (!TegelHost.image) return;
-        TegelHost.offscreen.getContext('2d').putImageData(TegelHost.image, 0, 0);
+        H.drawPending = false;
+        if (!H.page) return;
+        const canvas = H.page.canvas, ctx = canvas.getContext('2d'), v = H.view;
+        const sx = v[2] / 320, sy = v[3] / 200;
+        const whole = H.whole || sx !== Math.floor(sx) || sy !== Math.floor(sy);
+        const areas = whole ? [[0, 0, 320, 200]] : H.dirty;
+        H.whole = false;
+        H.dirty = [];
+        if (whole) {
+          ctx.fillStyle = '#000';
+          ctx.fillRect(0, 0, canvas.width, canvas.height);
+        }
+        if (!H.image) return;
+        if (whole) performance.mark('tegel-picture'); // the first one: the benchmark's mark
+        const off = H.offscreen.getContext('2d');
         ctx.imageSmoothingEnabled = false;
-        const v = TegelHost.view;
-        ctx.drawImage(TegelHost.offscreen, v[0], v[1], v[2], v[3]);
+        areas.forEach(function (a) {
+          off.putImageData(H.image, 0, 0, a[0], a[1], a[2], a[3]);
+          ctx.drawImage(H.offscreen, a[0], a[1], a[2], a[3], v[0] + a[0] * sx, v[1] + a[1] * sy,
+            a[2] * sx, a[3] * sy);
+        });
       });
     },
   },
@@ -99,6 +128,8 @@ mergeInto(LibraryManager.library, {
     H.page = page;
     H.events = [];
     H.image = new ImageData(320, 200);
+    H.whole = true;
+    H.dirty = [];
     H.offscreen = document.createElement('canvas');
     H.offscreen.width = 320;
     H.offscreen.height = 200;
@@ -120,6 +151,21 @@ mergeInto(LibraryManager.library, {
       H.push(3, bit(e.button), p[0], p[1]);
     });
     H.listen(canvas, 'contextmenu', function (e) { e.preventDefault(); });
+    // Wheel notches: a line is a third of a notch, a page one; pixels as a wheel of 100 a notch.
+    // Shift turns the wheel sideways, as on the desktop.
+    const turned = [0, 0];
+    H.listen(canvas, 'wheel', function (e) {
+      e.preventDefault();
+      const unit = e.deltaMode === 1 ? 1 / 3 : e.deltaMode === 2 ? 1 : 1 / 100;
+      let dx = e.deltaX * unit, dy = e.deltaY * unit;
+      if (e.shiftKey && dx === 0) { dx = dy; dy = 0; }
+      turned[0] += dx;
+      turned[1] += dy;
+      const nx = Math.trunc(turned[0]), ny = Math.trunc(turned[1]);
+      turned[0] -= nx;
+      turned[1] -= ny;
+      if (nx || ny) H.push(9, nx, ny, 0);
+    }, { passive: false });
     const key = function (type) {
       return function (e) {
         if (page.keysElsewhere && page.keysElsewhere(e)) return;
@@ -150,6 +196,8 @@ mergeInto(LibraryManager.library, {
       const ctx = H.osc.context;
       H.gain.gain.setTargetAtTime(0, ctx.currentTime, 0.001);
       H.osc.stop(ctx.currentTime + 0.01);
+      clearTimeout(H.hush);
+      setTimeout(function () { ctx.suspend(); }, 100);
     }
     H.osc = H.gain = null;
     if (H.page) H.page.quit = null;
@@ -175,7 +223,7 @@ mergeInto(LibraryManager.library, {
         done = true;
         H.wake = null;
         if (timer !== null) clearTimeout(timer);
-        wakeUp();
+        H.resume(wakeUp);
       };
       if (H.events.length) {
         // Input is waiting: just let the browser breathe once.
@@ -190,16 +238,26 @@ mergeInto(LibraryManager.library, {
   },
 
   tegel_web_show__deps: ['$TegelHost'],
-  tegel_web_show: function (rgba) {
+  tegel_web_show: function (rgba, areas, n) {
     const H = TegelHost;
     if (!H.image) return;
-    H.image.data.set(HEAPU8.subarray(rgba, rgba + 4 * 64000));
+    const data = H.image.data;
+    for (let i = 0; i < n; i++) {
+      const at = (areas >> 2) + 4 * i;
+      const x = HEAP32[at], y = HEAP32[at + 1], w = HEAP32[at + 2], h = HEAP32[at + 3];
+      for (let row = y; row < y + h; row++) {
+        const from = 4 * (row * 320 + x);
+        data.set(HEAPU8.subarray(rgba + from, rgba + from + 4 * w), from);
+      }
+      H.dirty.push([x, y, w, h]);
+    }
     H.draw();
   },
 
   tegel_web_view__deps: ['$TegelHost'],
   tegel_web_view: function (x, y, w, h) {
     TegelHost.view = [x, y, w, h];
+    TegelHost.whole = true;
     TegelHost.draw();
   },
 
@@ -217,6 +275,11 @@ mergeInto(LibraryManager.library, {
       H.osc.connect(H.gain).connect(ctx.destination);
       H.osc.start();
     }
+    // A running audio context costs the page CPU even when silent: it runs only while a tone
+    // sounds (the page made it at the first gesture, so it may start again later).
+    clearTimeout(H.hush);
+    if (hz > 0 && ctx.state === 'suspended') ctx.resume();
+    if (hz === 0) H.hush = setTimeout(function () { ctx.suspend(); }, 100);
     const t = ctx.currentTime, g = H.gain.gain;
     // A ramp of about a millisecond at start and stop: no clicks.
     g.cancelScheduledValues(t);
@@ -259,11 +322,12 @@ mergeInto(LibraryManager.library, {
     if (typeof document !== 'undefined') document.title = UTF8ToString(text);
   },
 
+  tegel_web_ask__deps: ['$TegelHost'],
   tegel_web_ask: function (text) {
     return Asyncify.handleSleep(function (wakeUp) {
       const page = Module['tegelPage'];
       if (!page || !page.ask) wakeUp(0); // nobody to ask: the work is kept
-      else page.ask(UTF8ToString(text)).then(wakeUp);
+      else page.ask(UTF8ToString(text)).then(function (answer) { TegelHost.resume(wakeUp, answer); });
     });
   },
 

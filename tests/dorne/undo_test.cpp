@@ -1,5 +1,6 @@
 // Undo and redo in the map editor, and the work kept when it ends with unsaved changes.
 #include "tests/dorne/fixtures.h"
+#include "tests/support/screen_check.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,124 @@ TEST(DorneUndo, ErasingStrokeAndEveryCommandUndone) {
         // The read-out shows the undone map's size.
         EXPECT_EQ(readout(s.frame("u.dump")).xmax, "100");
     }
+}
+
+// A stroke on the board of a layout, from cell (c0, r) to (c1, r).
+std::string stroke_on(const Layout& l, int c0, int c1, int r, const std::string& btn = "left") {
+    std::string s = move(l.board(c0, r)) + "passes 1\npress " + btn + "\npasses 1\n";
+    for (int c = c0 + 1; c <= c1; c++) s += move(l.board(c, r)) + "passes 1\n";
+    return s + "release " + btn + "\npasses 1\n" + move(IDLE) + "passes 1\n";
+}
+
+// The board with its frame; the rest of the screen blank.
+Bytes board_of(const Bytes& dump) {
+    Bytes out(64000, 0);
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x <= 217 && dump.size() == 64000; x++) out[y * 320 + x] = dump[y * 320 + x];
+    return out;
+}
+
+// After every command the board is as that state drawn anew by undo and redo shows it: maps
+// narrower and shorter than the board, strokes whose cells show again further on, tile sizes
+// that leave the old layout in the margins, scroll positions left past the map.
+TEST(DorneUndo, BoardAfterUndoAndRedoIsTheBoardTheCommandsLeft) {
+    Session s;
+    add_fixtures(s);
+    add_tiles(s);
+    s.write("M.MAP", map_file(3, 2, {1, 0, 2, 0, 0, 300}));
+    const std::string steps[] = {
+        stroke(2, 5, 3),
+        (dialog("F6", {"5", "300"}) + passes()),
+        stroke(3, 8, 2),
+        stroke(4, 9, 5, "right"),
+        (dialog("F3", {"T8"}) + passes()),
+        stroke_on(L8, 3, 12, 6),
+        stroke_on(L8, 20, 24, 1, "right"),
+        (dialog("F3", {"T255"}) + passes()),
+        stroke(11, 12, 0),
+        (dialog("F5", {"100", "100"}) + passes()),
+        click(MAP_DOWN, "left", 30) + move(IDLE) + "passes 1\n",
+        stroke(1, 4, 1),
+        (dialog("F5", {"10", "10"}) + passes()),
+        stroke(0, 3, 2),
+        (dialog("F2", {"M.MAP"}) + passes()),
+        stroke(0, 12, 0),
+        "wheel 0 -40\npasses 1\n",
+        stroke(0, 12, 0),
+        (dialog("F6", {"3", "2"}) + passes()),
+        stroke(0, 12, 1),
+    };
+    std::string plain = start(), with_keys = start();
+    for (std::size_t i = 0; i < std::size(steps); i++) {
+        const std::string n = std::to_string(i);
+        plain += steps[i] + dump("a" + n);
+        with_keys += steps[i] + UNDO + REDO + dump("b" + n);
+    }
+    ASSERT_EQ(run_dorne(s, plain + END).status, 0);
+    const RunResult r = run_dorne(s, with_keys + END);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (std::size_t i = 0; i < std::size(steps); i++) {
+        SCOPED_TRACE(i);
+        const Bytes a = s.read("a" + std::to_string(i));
+        ASSERT_EQ(a.size(), 64000u);
+        EXPECT_TRUE(same_screen(board_of(s.read("b" + std::to_string(i))), board_of(a)));
+    }
+}
+
+// A wheel notch steps the board or, with the pointer over it, the picker, as the arrow button
+// of that direction does in one pass.
+TEST(DorneWheel, NotchesStepAsTheArrowButtons) {
+    struct Case {
+        const char* what;
+        std::string buttons, wheel;
+    } cases[] = {
+        {"board down and right", click(MAP_DOWN, "left", 3) + click(MAP_RIGHT, "left", 2),
+         "wheel 2 3\npasses 1\n"},
+        {"board back up, not past the top",
+         click(MAP_DOWN, "left", 3) + click(MAP_RIGHT, "left", 2) + click(MAP_UP, "left", 5) +
+             click(MAP_LEFT, "left", 1),
+         "wheel 2 3\npasses 1\nwheel -1 -10\npasses 1\n"},
+        {"picker down and right", click(PICK_DOWN, "left", 1) + click(PICK_RIGHT, "left", 1),
+         move(L16.picker(2, 2)) + "wheel 1 1\npasses 1\n"},
+        {"picker back, not before its first tile", click(PICK_DOWN, "left", 1),
+         move(L16.picker(2, 2)) + "wheel -3 1\npasses 1\nwheel 0 2\npasses 1\nwheel 0 -2\n"
+                                  "passes 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        add_fixtures(s);
+        add_tiles(s);
+        const std::string end = move(IDLE) + "passes 1\n" + dump("d") + END;
+        ASSERT_EQ(run_dorne(s, start() + c.buttons + end).status, 0);
+        const Bytes want = s.read("d");
+        ASSERT_EQ(run_dorne(s, start() + c.wheel + end).status, 0);
+        EXPECT_TRUE(same_screen(s.read("d"), want));
+    }
+}
+
+// Ctrl+S saves as F1 to the name of the last F1 or F2 without a dialog; with none yet it asks.
+TEST(DorneKeep, CtrlSSavesUnderTheLastName) {
+    Session s;
+    add_fixtures(s);
+    add_tiles(s);
+    s.write("M.MAP", map_file(3, 2, {1, 0, 2, 0, 0, 300}));
+    const std::string CTRL_S = "key CTRL+S\npasses 1\n";
+    const RunResult r = run_dorne(
+        s, start() + stroke(2, 5, 3) + CTRL_S + "type P.MAP\nkey ENTER\n" + "passes 1\n" +
+               stroke(2, 3, 4) + dump("painted") + CTRL_S + dump("quick") +
+               (dialog("F2", {"M.MAP"}) + passes()) + paint(L16, 0, 0, "right") + CTRL_S + END);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<uint16_t> painted = empty_map();
+    for (int c = 2; c <= 5; c++) painted[3 * 100 + c] = 4;
+    painted[4 * 100 + 2] = painted[4 * 100 + 3] = 4;
+    EXPECT_EQ(s.read("p.map"), map_file(100, 100, painted));
+    EXPECT_EQ(s.read("quick"), s.read("painted"));
+    EXPECT_EQ(s.read("M.MAP"), map_file(3, 2, {0, 0, 2, 0, 0, 300}));
+    EXPECT_NE(r.err.find("dorne: saved P.MAP (20004 bytes)\ndorne: saved P.MAP (20004 bytes)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("unsaved work kept"), std::string::npos) << r.err;
 }
 
 TEST(DorneUndo, TileFileAndPaletteUndone) {
@@ -262,9 +381,26 @@ TEST(DorneKeep, EarlierRecoveryFileIsNeverReplaced) {
         const char* what;
         std::string load; // script lines after the start
         std::string kept; // where the work lands
+        Bytes file;       // the earlier run's file
     } cases[] = {
-        {"not loaded", "", "dorne-recovery2.map"},
-        {"loaded by F2", dialog("F2", {"DORNE-RECOVERY.MAP"}) + passes(), "dorne-recovery.map"},
+        {"not loaded", "", "dorne-recovery2.map", earlier},
+        {"loaded by F2", (dialog("F2", {"DORNE-RECOVERY.MAP"}) + passes()), "dorne-recovery.map",
+         earlier},
+        {"read as tiles by F3",
+         (dialog("F3", {"DORNE-RECOVERY.MAP"}) + passes()) + (dialog("F3", {"T255"}) + passes()),
+         "dorne-recovery2.map", earlier},
+        {"read as a palette by F4, then a new map",
+         (dialog("F4", {"DORNE-RECOVERY.MAP"}) + passes()) +
+             (dialog("F5", {"100", "100"}) + passes()),
+         "dorne-recovery2.map", earlier},
+        {"loaded by F2, then a new map: the work comes from no file",
+         (dialog("F2", {"DORNE-RECOVERY.MAP"}) + passes()) +
+             (dialog("F5", {"100", "100"}) + passes()),
+         "dorne-recovery2.map", earlier},
+        {"a load that refuses it",
+         (dialog("F2", {"DORNE-RECOVERY.MAP"}) + passes()),
+         "dorne-recovery2.map",
+         {1, 2, 3}},
     };
     std::vector<uint16_t> painted = empty_map();
     for (int c = 2; c <= 5; c++) painted[3 * 100 + c] = 4;
@@ -273,7 +409,7 @@ TEST(DorneKeep, EarlierRecoveryFileIsNeverReplaced) {
         Session s;
         add_fixtures(s);
         add_tiles(s);
-        s.write("dorne-recovery.map", earlier);
+        s.write("dorne-recovery.map", c.file);
         const RunResult r = run_dorne(s, start() + c.load + stroke(2, 5, 3) + END);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("dorne: dorne-recovery.map holds unsaved work kept from an earlier "
@@ -283,7 +419,7 @@ TEST(DorneKeep, EarlierRecoveryFileIsNeverReplaced) {
         EXPECT_NE(r.err.find("dorne: unsaved work kept in " + c.kept), std::string::npos) << r.err;
         EXPECT_EQ(s.read(c.kept), map_file(100, 100, painted));
         if (c.kept != "dorne-recovery.map") {
-            EXPECT_EQ(s.read("dorne-recovery.map"), earlier);
+            EXPECT_EQ(s.read("dorne-recovery.map"), c.file);
             // The next start lists both.
             const RunResult next = run_dorne(s, move(IDLE) + END);
             EXPECT_NE(next.err.find("dorne: dorne-recovery.map, dorne-recovery2.map hold unsaved "

@@ -157,6 +157,58 @@ TEST(KavelUndo, PictureComesBackWithItsPalette) {
     EXPECT_EQ(s.read("ppic"), programmed(palette_file(40)));
 }
 
+// Screens equal but for the status field, which shows the pointer as of its last redraw.
+void expect_same_but_status(const Frame& a, const Frame& b) {
+    ASSERT_TRUE(a.valid() && b.valid());
+    int differ = 0;
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 320; x++)
+            if (!(x >= 226 && y >= 10 && y <= 39) && a.at(x, y) != b.at(x, y)) differ++;
+    EXPECT_EQ(differ, 0);
+}
+
+// Whatever drops the block's unstored paint is a step: undo brings the block back where it was,
+// its paint on the canvas, and the paint is work again.
+TEST(KavelUndo, DroppedPaintComesBack) {
+    using editor_fixtures::DOWN_X, editor_fixtures::DOWN_Y, editor_fixtures::LEFT_X,
+        editor_fixtures::LEFT_Y, editor_fixtures::RIGHT_X, editor_fixtures::RIGHT_Y,
+        editor_fixtures::UP_X, editor_fixtures::UP_Y;
+    const std::string right = click(RIGHT_X, RIGHT_Y), down = click(DOWN_X, DOWN_Y);
+    struct Case {
+        const char* what;
+        std::string setup, drop;
+    } cases[] = {
+        {"right", "", right},
+        {"left", right, click(LEFT_X, LEFT_Y)},
+        {"down", "", down},
+        {"up", down, click(UP_X, UP_Y)},
+        {"back to the editor", "", F10 + F10 + F10},
+        {"F2", "", dialog("F2", "T8.PAT") + "passes 1\n"},
+        {"F3", "", dialog("F3", "T16.PAT") + "passes 1\n"},
+        {"F4", "", "key F4\ntype 8\nkey ENTER\ntype 8\nkey ENTER\npasses 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        add_files(s);
+        const RunResult r =
+            run_kavel(s, rest() + c.setup + stroke(20, 25, 5) + rest() + dump("painted") + c.drop +
+                             rest() + dump("dropped") + UNDO + rest() + dump("back") + "key ESC\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Frame painted = s.frame("painted"), back = s.frame("back");
+        EXPECT_TRUE(row_shows(painted, 20, 25, 5, 15));
+        EXPECT_NE(s.read("dropped"), s.read("painted"));
+        expect_same_but_status(back, painted);
+        // The paint is unsaved work again, kept as B and F1 would save it.
+        EXPECT_NE(r.err.find("kavel: unsaved work kept in kavel-recovery.pat"), std::string::npos)
+            << r.err;
+        const RunResult ref = run_kavel(s, rest() + c.setup + stroke(20, 25, 5) + store() +
+                                               saved("want.pat") + "key ESC\n");
+        ASSERT_EQ(ref.status, 0) << ref.err;
+        EXPECT_EQ(s.read("kavel-recovery.pat"), s.read("want.pat"));
+    }
+}
+
 TEST(KavelUndo, MoreThanAHundredSteps) {
     Session s;
     add_files(s);
@@ -212,16 +264,24 @@ TEST(KavelUndo, DescribedRunGivesTheSameScreensWithTheUndoKeysAround) {
 
 TEST(KavelKeep, RecoveryFilesOnlyWithUnsavedChanges) {
     const std::string stored = stroke(20, 25, 5) + store();
+    const std::string right = click(editor_fixtures::RIGHT_X, editor_fixtures::RIGHT_Y);
     struct Case {
         const char* what;
         std::string script;
         bool kept;
     } cases[] = {
         {"no change", rest(), false},
-        {"painted but not stored: the block is no part of the tile file", stroke(20, 25, 5), false},
+        {"painted but not stored: the paint is work as B would store it", stroke(20, 25, 5), true},
+        {"painted, then saved by F1 without B", stroke(20, 25, 5) + saved("s.pat"), true},
+        {"painted, then an arrow drops the paint", stroke(20, 25, 5) + right, false},
+        {"painted, an arrow, and the paint undone back", stroke(20, 25, 5) + right + UNDO, true},
+        {"painted, then back to the editor from the picture", stroke(20, 25, 5) + F10 + F10 + F10,
+         false},
+        {"painted, then undone", stroke(20, 25, 5) + UNDO, false},
         {"stored", stored, true},
         {"stored and saved", stored + saved("s.pat"), false},
-        {"stored and undone", stored + UNDO, false},
+        {"stored and undone: the paint is on the canvas again", stored + UNDO, true},
+        {"stored, and the store and the stroke undone", stored + UNDO + UNDO, false},
         {"the save failed", stored + saved("NODIR/S.PAT"), true},
         {"stored, saved, loaded",
          stored + saved("s.pat") + dialog("F2", "T8.PAT") + dialog("F2", "S.PAT"), false},
@@ -272,6 +332,7 @@ TEST(KavelKeep, RecoveryFilesOnlyWithUnsavedChanges) {
 // next free number, both files or neither.
 TEST(KavelKeep, EarlierRecoveryFilesAreNeverReplaced) {
     const std::string stored = stroke(20, 25, 5) + store();
+    const std::string new_set = "key F4\ntype 16\nkey ENTER\ntype 16\nkey ENTER\n";
     const Bytes OLD = {1, 2, 3, 4};
     struct Case {
         const char* what;
@@ -279,6 +340,7 @@ TEST(KavelKeep, EarlierRecoveryFilesAreNeverReplaced) {
         std::string script;
         std::vector<std::string> kept; // where the work lands
         std::string notice;            // what the start says
+        bool not_tiles = false;        // the earlier .pat is no tile file (a load refuses it)
     } cases[] = {
         {"the earlier set stays",
          {"kavel-recovery.pat", "kavel-recovery.plt"},
@@ -301,18 +363,54 @@ TEST(KavelKeep, EarlierRecoveryFilesAreNeverReplaced) {
          dialog("F2", "T16.PAT") + dialog("F2", "Kavel-Recovery.pat") + stored,
          {"kavel-recovery.pat", "kavel-recovery.plt"},
          ""},
-        {"loaded by F3",
+        {"appended by F3: read, not taken as the work",
          {"kavel-recovery.pat", "kavel-recovery2.pat"},
          dialog("F3", "KAVEL-RECOVERY2.PAT") + stored,
+         {"kavel-recovery3.pat", "kavel-recovery3.plt"},
+         ""},
+        {"read as a palette by F5, then a new set",
+         {"kavel-recovery.pat", "kavel-recovery.plt"},
+         dialog("F5", "KAVEL-RECOVERY.PAT") + new_set + stored,
          {"kavel-recovery2.pat", "kavel-recovery2.plt"},
          ""},
+        {"loaded by F2, then a new set: the work comes from no file",
+         {"kavel-recovery.pat"},
+         dialog("F2", "KAVEL-RECOVERY.PAT") + new_set + stored,
+         {"kavel-recovery2.pat", "kavel-recovery2.plt"},
+         ""},
+        {"the tile file by F2, its palette never read",
+         {"kavel-recovery.pat", "kavel-recovery.plt"},
+         dialog("F2", "KAVEL-RECOVERY.PAT") + stored,
+         {"kavel-recovery2.pat", "kavel-recovery2.plt"},
+         ""},
+        {"the palette by F5 only",
+         {"kavel-recovery.pat", "kavel-recovery.plt"},
+         dialog("F5", "KAVEL-RECOVERY.PLT") + stored,
+         {"kavel-recovery2.pat", "kavel-recovery2.plt"},
+         ""},
+        {"both by their own commands: replaced as the pair they were taken as",
+         {"kavel-recovery.pat", "kavel-recovery.plt"},
+         dialog("F2", "KAVEL-RECOVERY.PAT") + dialog("F5", "KAVEL-RECOVERY.PLT") + stored,
+         {"kavel-recovery.pat", "kavel-recovery.plt"},
+         ""},
+        {"the tile file and the palette of two different sets",
+         {"kavel-recovery.pat", "kavel-recovery.plt", "kavel-recovery2.pat", "kavel-recovery2.plt"},
+         dialog("F2", "KAVEL-RECOVERY.PAT") + dialog("F5", "KAVEL-RECOVERY2.PLT") + stored,
+         {"kavel-recovery3.pat", "kavel-recovery3.plt"},
+         ""},
+        {"a load that refuses it",
+         {"kavel-recovery.pat"},
+         dialog("F2", "KAVEL-RECOVERY.PAT") + stored,
+         {"kavel-recovery2.pat", "kavel-recovery2.plt"},
+         "",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Session s;
         add_files(s);
         // A tile file the loads take, that only a replacement changes.
-        const Bytes earlier = tile_file(16, 16, 255, 3);
+        const Bytes earlier = c.not_tiles ? OLD : tile_file(16, 16, 255, 3);
         for (const std::string& name : c.earlier)
             s.write(name, name.ends_with(".pat") ? earlier : OLD);
         const RunResult r = run_kavel(s, c.script + "key ESC\n");
@@ -326,7 +424,7 @@ TEST(KavelKeep, EarlierRecoveryFilesAreNeverReplaced) {
         EXPECT_EQ(s.read(c.kept[0]).size(), 65286u);
         EXPECT_EQ(s.read(c.kept[1]).size(), 768u);
         for (const std::string& name : c.earlier) {
-            if (name != c.kept[0]) {
+            if (name != c.kept[0] && name != c.kept[1]) {
                 EXPECT_EQ(s.read(name), name.ends_with(".pat") ? earlier : OLD) << name;
             }
         }
@@ -336,6 +434,46 @@ TEST(KavelKeep, EarlierRecoveryFilesAreNeverReplaced) {
                   moved)
             << r.err;
     }
+}
+
+// Ctrl+S saves as F1 to the name of the last F1 or F2, without a dialog; with no name yet it is
+// F1 itself, and in a dialog it does nothing.
+TEST(KavelKeep, CtrlSSavesUnderTheLastName) {
+    Session s;
+    add_files(s);
+    const std::string CTRL_S = "key CTRL+S\npasses 1\n";
+    const RunResult r = run_kavel(
+        s, rest() + dump("start") + CTRL_S + "type A.PAT\nkey ENTER\n" + dump("asked") +
+               stroke(20, 25, 5) + store() + rest() + dump("stored") + CTRL_S + dump("quick") +
+               "key F1\nwait 10\nkey CTRL+S\nwait 10\ntype B.PAT\nkey ENTER\npasses 1\n" + CTRL_S +
+               dialog("F2", "T16.PAT") + "passes 1\n" + stroke(20, 25, 6) + store() + CTRL_S +
+               "key ESC\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The first one asked as F1 does: the same screen as F1 with that answer.
+    Session ref;
+    add_files(ref);
+    ASSERT_EQ(run_kavel(ref, rest() + dump("start") + save_as("A.PAT") + dump("asked") +
+                                 stroke(20, 25, 5) + store() + rest() + saved("want.pat") +
+                                 "key ESC\n")
+                  .status,
+              0);
+    EXPECT_EQ(s.read("asked"), ref.read("asked"));
+    // Then it saved without asking (nothing drawn, the stored block in a.pat); Ctrl+S in F1's
+    // dialog did nothing, and the next one saved to the name typed there.
+    EXPECT_EQ(s.read("quick"), s.read("stored"));
+    EXPECT_EQ(s.read("a.pat"), ref.read("want.pat"));
+    EXPECT_EQ(s.read("b.pat"), ref.read("want.pat"));
+    auto lines = [&](const std::string& line) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = r.err.find(line, at)) != std::string::npos; at++) n++;
+        return n;
+    };
+    EXPECT_EQ(lines("kavel: saved A.PAT (65286 bytes)\n"), 2u) << r.err;
+    EXPECT_EQ(lines("kavel: saved B.PAT (65286 bytes)\n"), 2u) << r.err;
+    // After F2 the loaded file's name: the work saved there, so nothing is left to keep.
+    EXPECT_NE(r.err.find("kavel: saved T16.PAT (65286 bytes)"), std::string::npos) << r.err;
+    EXPECT_NE(s.read("T16.PAT"), tile_file(16, 16, 255, 10));
+    EXPECT_EQ(r.err.find("unsaved work kept"), std::string::npos) << r.err;
 }
 
 // The palette cannot be written: the tile file of an earlier run stays as it was.
@@ -369,6 +507,23 @@ TEST(KavelKeep, SignalDuringTheLoopKeepsTheWork) {
         EXPECT_EQ(s.read("kavel-recovery.pat").size(), 65286u);
         EXPECT_NE(r.err.find("kavel: unsaved work kept in kavel-recovery.pat"), std::string::npos)
             << r.err;
+    }
+}
+
+// Paint never stored: a signal keeps it as B and F1 would have saved it.
+TEST(KavelKeep, SignalKeepsUnstoredPaintAsBAndF1WouldSave) {
+    Session ref;
+    add_files(ref);
+    ASSERT_EQ(run_kavel(ref, stroke(20, 25, 5) + store() + saved("want.pat") + "key ESC\n").status,
+              0);
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        Session s;
+        add_files(s);
+        const RunResult r = s.run_signalled(
+            kavel_path, stroke(20, 25, 5) + "dump ready\npasses 1000000000\n", "ready", sig);
+        EXPECT_EQ(r.status, 128 + sig) << r.err;
+        EXPECT_EQ(s.read("kavel-recovery.pat"), ref.read("want.pat"));
     }
 }
 

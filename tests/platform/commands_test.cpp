@@ -38,23 +38,29 @@ class Commands : public ::testing::Test {
 TEST_F(Commands, ScriptNamesGiveCommandsInOrderAndNoKey) {
     std::vector<ScriptCommand> cmds;
     std::string error;
-    ASSERT_TRUE(parse_script("key CTRL+Z\nkey CTRL+Y\nkey CTRL+SHIFT+Z\nkey CTRL+A\n", cmds, error))
+    ASSERT_TRUE(parse_script(
+        "key CTRL+Z\nkey CTRL+Y\nkey CTRL+SHIFT+Z\nkey CTRL+A\nkey CTRL+S\nkey CTRL+SHIFT+S\n",
+        cmds, error))
         << error;
-    ASSERT_EQ(cmds.size(), 4u);
+    ASSERT_EQ(cmds.size(), 6u);
     EXPECT_EQ(cmds[0].keys[0].command, PcCommand::Undo);
     EXPECT_EQ(cmds[1].keys[0].command, PcCommand::Redo);
     EXPECT_EQ(cmds[2].keys[0].command, PcCommand::Redo);
     EXPECT_EQ(cmds[3].keys[0].command, PcCommand::None);
+    EXPECT_EQ(cmds[4].keys[0].command, PcCommand::Save);
+    EXPECT_EQ(cmds[5].keys[0].command, PcCommand::None);
     for (const char* bad : {"key CTRL+", "key CTRL+ZZ", "key CTRL+F1", "key SHIFT+Z"})
         EXPECT_FALSE(parse_script(bad, cmds, error)) << bad;
 
     stroke("CTRL+Z");
     stroke("CTRL+SHIFT+Z");
     stroke("CTRL+Y");
+    stroke("CTRL+S");
     EXPECT_FALSE(pc_kbhit());
     EXPECT_EQ(pc_command(), PcCommand::Undo);
     EXPECT_EQ(pc_command(), PcCommand::Redo);
     EXPECT_EQ(pc_command(), PcCommand::Redo);
+    EXPECT_EQ(pc_command(), PcCommand::Save);
     EXPECT_EQ(pc_command(), PcCommand::None);
 
     // Any other Ctrl key reads as the window gives it: 0 and the scan code.
@@ -63,6 +69,41 @@ TEST_F(Commands, ScriptNamesGiveCommandsInOrderAndNoKey) {
     EXPECT_EQ(pc_getch(), 0);
     EXPECT_EQ(pc_getch(), 0x1E);
     EXPECT_EQ(pc_command(), PcCommand::None);
+}
+
+TEST_F(Commands, WheelNotchesAddUpUntilTakenAndADialogDropsThem) {
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(parse_script("wheel 0 1\nwheel -2 3\n", cmds, error)) << error;
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[1].kind, ScriptCommand::Wheel);
+    EXPECT_EQ(cmds[1].a, -2);
+    EXPECT_EQ(cmds[1].b, 3);
+    for (const char* bad : {"wheel 1", "wheel a 1", "wheel 1 2 3"})
+        EXPECT_FALSE(parse_script(bad, cmds, error)) << bad;
+
+    int dx = 9, dy = 9;
+    pc_wheel(dx, dy);
+    mouse_host_wheel(0, 1);
+    mouse_host_wheel(-2, 3);
+    pc_wheel(dx, dy);
+    EXPECT_EQ(dx, -2);
+    EXPECT_EQ(dy, 4);
+    pc_wheel(dx, dy);
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, 0);
+
+    // A flood stays bounded and never wraps to the other side.
+    for (int i = 0; i < 5; i++) mouse_host_wheel(0, INT64_MAX);
+    pc_wheel(dx, dy);
+    EXPECT_GT(dy, 0);
+
+    // Turned while a dialog waits for a key: gone when the dialog has its answer.
+    headless_use_script("wheel 0 5\nkey a\n");
+    EXPECT_EQ(pc_getch(), 'a');
+    pc_wheel(dx, dy);
+    EXPECT_EQ(dy, 0);
+    headless_use_script("passes 1000000000\n");
 }
 
 TEST_F(Commands, WithTheProgramsHandlerTheyAreScanCodes) {

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -158,6 +161,62 @@ TEST_F(Files, StagedFilesReplaceNothingUntilCommitted) {
     DosStaged c;
     EXPECT_EQ(dos_stage_file("nowhere/x.png", data, 3, c), "no such file or directory");
     EXPECT_EQ(dos_commit_file(c), "nothing staged");
+}
+
+// The names in the current folder.
+std::vector<std::string> listing() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(".")) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A save removes the temporaries of writers that are gone (nobody holds their lock), and never
+// one that a writer still holds, nor what is not an ordinary file.
+TEST_F(Files, SaveRemovesOnlyTemporariesWhoseWriterIsGone) {
+    put(".tegel-save-left1", "half");
+    put(".tegel-save-held", "being written");
+    fs::create_directory(".tegel-save-folder");
+    put("other.txt", "x");
+    const int held = open(".tegel-save-held", O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    EXPECT_EQ(dos_write_file("tree.pat", "abc", 3), "");
+    EXPECT_EQ(listing(), (std::vector<std::string>{".tegel-save-folder", ".tegel-save-held",
+                                                   "other.txt", "tree.pat"}));
+    EXPECT_EQ(get(".tegel-save-held"), "being written");
+    close(held);
+    // Staged files are locked until they go into place: another save leaves them alone.
+    DosStaged staged;
+    ASSERT_EQ(dos_stage_file("map.tmx", "xyz", 3, staged), "");
+    EXPECT_EQ(dos_write_file("tree.pat", "abcd", 4), "");
+    ASSERT_EQ(dos_commit_file(staged), "");
+    EXPECT_EQ(get("map.tmx"), "xyz");
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{".tegel-save-folder", "map.tmx", "other.txt", "tree.pat"}));
+}
+
+// Saves killed at any moment leave no temporary that lasts past the next save, and the file is
+// always one of the versions written, whole.
+TEST_F(Files, KilledSavesLeaveNothingBehind) {
+    const std::string a(1 << 20, 'a'), b(1 << 20, 'b');
+    put("tree.pat", a);
+    unsigned seed = 1;
+    for (int round = 0; round < 40; round++) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; i++) dos_write_file("tree.pat", i % 2 ? a.data() : b.data(), a.size());
+        }
+        usleep(200 + rand_r(&seed) % 5000);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = get("tree.pat");
+        EXPECT_TRUE(now == a || now == b) << round;
+    }
+    EXPECT_EQ(dos_write_file("tree.pat", "done", 4), "");
+    EXPECT_EQ(listing(), std::vector<std::string>{"tree.pat"});
 }
 
 TEST_F(Files, SaveRefusesWithNothingChanged) {

@@ -186,13 +186,59 @@ TEST(BadInput, RefusedWithOneLineAndNothingWritten) {
          {"map", "m.tmx", "-o", "o.map"},
          "m.tmx",
          "has gid 3"},
-        {"flipped gid",
-         {{"m.tmx", text_bytes(tmx("width=\"2\" height=\"2\"", "1,2147483650,0,1"))},
+        {"a layer that is not there",
+         {{"m.tmx", text_bytes(ok_tmx)}, {"t.tsx", tsx}, {"t.png", good_png}},
+         {"map", "m.tmx", "--layer", "roof", "-o", "o.map"},
+         "m.tmx",
+         "has no tile layer \"roof\" (its tile layers, from 1: \"ground\")"},
+        {"a cell of a tileset of another tile size",
+         {{"m.tmx", text_bytes(tmx("width=\"2\" height=\"2\"", "1,3,0,1",
+                                   "<tileset firstgid=\"1\" source=\"t.tsx\"/><tileset "
+                                   "firstgid=\"3\" name=\"wide\" tilewidth=\"32\" "
+                                   "tileheight=\"16\"><image source=\"t.png\"/></tileset>"))},
           {"t.tsx", tsx},
           {"t.png", good_png}},
          {"map", "m.tmx", "-o", "o.map"},
          "m.tmx",
-         "cell (1, 0) is flipped or rotated"},
+         "cell (1, 0) shows a tile of the tileset \"wide\", whose tiles of 32 x 16 are not the "
+         "map's 16 x 16"},
+        {"a bad tint colour",
+         {{"m.tmx", text_bytes(tmx("width=\"2\" height=\"2\"", "1,2,0,1",
+                                   "<tileset firstgid=\"1\" source=\"t.tsx\"/><layer "
+                                   "name=\"sky\" tintcolor=\"#ff00zz\"><data "
+                                   "encoding=\"csv\">0,0,0,0</data></layer>"))},
+          {"t.tsx", tsx},
+          {"t.png", good_png}},
+         {"map", "m.tmx", "-o", "o.map"},
+         "m.tmx",
+         "layer \"sky\" has a bad tint colour \"#ff00zz\""},
+        {"a shifted layer flattened",
+         {{"m.tmx", text_bytes(tmx("width=\"2\" height=\"2\"", "1,2,0,1",
+                                   "<tileset firstgid=\"1\" source=\"t.tsx\"/><layer "
+                                   "name=\"sky\" offsetx=\"3\"><data "
+                                   "encoding=\"csv\">1,0,0,0</data></layer>"))},
+          {"t.tsx", tsx},
+          {"t.png", good_png}},
+         {"map", "m.tmx", "--flatten", "-o", "o.map"},
+         "m.tmx",
+         "layer \"sky\" is drawn shifted off the map's cells, which --flatten cannot draw "
+         "(--layer takes it alone)"},
+        {"more tiles shown than a tile file holds",
+         {{"m.tmx", text_bytes(tmx(
+                        "width=\"16\" height=\"16\"",
+                        [] {
+                            std::string csv;
+                            for (int i = 1; i <= 256; i++)
+                                csv += (i > 1 ? "," : "") + std::to_string(i);
+                            return csv;
+                        }(),
+                        "<tileset firstgid=\"1\" name=\"big\" tilewidth=\"16\" "
+                        "tileheight=\"16\"><image source=\"big.png\"/></tileset>"))},
+          {"big.png", indexed_png(256, 256)}},
+         {"map", "m.tmx", "-o", "o.map"},
+         "m.tmx",
+         "needs 256 tiles of 16 x 16 (256 of its tilesets and 0 flipped or drawn from several "
+         "layers), past the 255 a tile file holds"},
         {"too few cells",
          {{"m.tmx", text_bytes(tmx("width=\"2\" height=\"2\"", "1,2,0"))},
           {"t.tsx", tsx},

@@ -299,7 +299,7 @@ TEST_F(Tegel, MapToTiledAndBackInEveryEncoding) {
 TEST_F(Tegel, MapPictureDrawsEveryCellEmptyOnesTransparent) {
     ASSERT_EQ(run_tegel(s, {"map", "cells.map", "--tiles", "small.pat", "-o", "m.png"}).status, 0);
     // Cells past the 5 tiles are drawn empty; the warning counts them.
-    const tegel::Picture pic = png(s, "m.png");
+    const tegel::Picture pic = png_rgba(s, "m.png");
     ASSERT_EQ(pic.width, 7u * 8);
     ASSERT_EQ(pic.height, 5u * 4);
     const auto colours = tegel::shown_colours(tegel::parse_plt(palette_file(), "p"));
@@ -319,9 +319,72 @@ TEST_F(Tegel, MapPictureDrawsEveryCellEmptyOnesTransparent) {
     }
     const RunResult r = run_tegel(s, {"map", "cells.map", "--tiles", "small.pat", "-o", "n.png"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err.find(std::to_string(missing) + " cells refer to tiles past the 5"),
+    EXPECT_NE(r.err.find(std::to_string(missing) + " cells refer to tiles past the " + "5"),
               std::string::npos)
         << r.err;
+}
+
+TEST_F(Tegel, MapPictureIsIndexedWhenItsColoursFitElseRgba) {
+    // Tile 0 of tiles.pat uses all 256 entries; small.pat's tiles 60 of them.
+    Bytes full = words({3, 2});
+    full.resize(4 + 2 * 6, 0);
+    for (std::size_t i = 4; i < full.size(); i += 2) full[i] = 1; // every cell tile 0
+    Bytes twins(768, 0);
+    twins[3 * 200] = 252; // entry 200 red, all the others black
+    struct Case {
+        const char* what;
+        Bytes map, palette;
+        const char* tiles;
+        bool indexed;
+        std::size_t entries; // of the PNG palette
+        bool clear;          // its entry 0 transparent
+    };
+    const std::vector<Case> cases = {
+        {"few colours and empty cells", map_file(7, 5, 5), palette_file(), "small.pat", true, 61,
+         true},
+        {"256 colours, no empty cell", full, palette_file(), "tiles.pat", true, 256, false},
+        {"256 colours and empty cells", map_file(7, 5, 2), palette_file(), "tiles.pat", false, 0,
+         false},
+        {"256 entries showing two colours, and empty cells", map_file(7, 5, 2), twins, "tiles.pat",
+         true, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.write("m.map", c.map);
+        s.write("p.plt", c.palette);
+        expect_ok(run_tegel(
+            s, {"map", "m.map", "--tiles", c.tiles, "--palette", "p.plt", "-o", "m.png"}));
+        const tegel::Picture raw = png(s, "m.png");
+        EXPECT_EQ(raw.indexed, c.indexed);
+        if (c.indexed) {
+            EXPECT_EQ(raw.colormap.size(), c.entries);
+            EXPECT_EQ(raw.colormap.at(0).a == 0, c.clear);
+            for (std::size_t k = 1; k < raw.colormap.size(); k++) EXPECT_EQ(raw.colormap[k].a, 255);
+        }
+        // Every pixel as the cell's tile shows it, empty cells transparent.
+        const tegel::Picture pic = png_rgba(s, "m.png");
+        const tegel::Tiles tiles = tegel::parse_tiles(s.read(c.tiles), c.tiles);
+        const tegel::MapCells map = tegel::parse_map(c.map, "m");
+        const auto colours = tegel::shown_colours(tegel::parse_plt(c.palette, "p"));
+        ASSERT_EQ(pic.width, uint32_t{map.width} * tiles.width);
+        ASSERT_EQ(pic.height, uint32_t{map.height} * tiles.height);
+        std::size_t differ = 0;
+        for (uint32_t y = 0; y < pic.height; y++)
+            for (uint32_t x = 0; x < pic.width; x++) {
+                const uint16_t v = map.cells[y / tiles.height * map.width + x / tiles.width];
+                tegel::Rgba want{0, 0, 0, 0};
+                if (v > 0) {
+                    const tegel::Rgb k =
+                        colours[tiles.pixels[(v - 1u) * tiles.width * tiles.height +
+                                             y % tiles.height * tiles.width + x % tiles.width]];
+                    want = {k.r, k.g, k.b, 255};
+                }
+                const uint8_t* p = &pic.pixels[(std::size_t{y} * pic.width + x) * 4];
+                const tegel::Rgba got{p[0], p[1], p[2], p[3]};
+                differ += want.a == 0 ? got.a != 0 : !(got == want);
+            }
+        EXPECT_EQ(differ, 0u);
+    }
 }
 
 TEST_F(Tegel, PaletteIsFoundWithoutRegardToCaseOrAskedFor) {

@@ -52,6 +52,21 @@ tegel::Picture png(const Session& s, const std::string& name) {
     return tegel::read_png(s.read(name), name);
 }
 
+tegel::Picture png_rgba(const Session& s, const std::string& name) {
+    tegel::Picture pic = png(s, name);
+    if (!pic.indexed) return pic;
+    Bytes rgba;
+    rgba.reserve(pic.pixels.size() * 4);
+    for (uint8_t v : pic.pixels) {
+        const tegel::Rgba& c = pic.colormap.at(v);
+        rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+    pic.pixels = std::move(rgba);
+    pic.indexed = false;
+    pic.colormap.clear();
+    return pic;
+}
+
 RunResult tiled_tool(const Session& s, const std::string& tool,
                      const std::vector<std::string>& args) {
     return s.run("/bin/sh", "",

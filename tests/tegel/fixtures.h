@@ -24,6 +24,8 @@ Bytes palette_file();
 
 // A decoded PNG of the session's folder.
 tegel::Picture png(const Session& s, const std::string& name);
+// The same as RGBA: an indexed picture's pixels through its palette (with tRNS as alpha).
+tegel::Picture png_rgba(const Session& s, const std::string& name);
 
 // Runs a program of Tiled (tmxrasterizer, tiled) in the folder with QT_QPA_PLATFORM=offscreen.
 RunResult tiled_tool(const Session& s, const std::string& tool,

@@ -176,7 +176,16 @@ TEST(LayerData, BadDataIsRefusedWithTheReason) {
     }
 }
 
-TEST(TiledCells, TheOneTilesetsIdsBecomeCellsAndTheRestIsRefused) {
+// A LayerChoice as a table holds it (GCC 12 takes optionals in such tables for uninitialised).
+struct Choice {
+    const char* layer = nullptr;
+    bool flatten = false, used_only = false;
+    LayerChoice get() const {
+        return {layer ? std::optional<std::string>(layer) : std::nullopt, flatten, used_only};
+    }
+};
+
+TEST(TiledCells, TilesetsIdsFlipsAndLayersBecomeCellsAndTilesOrAreRefused) {
     TiledMap m;
     m.width = 3;
     m.height = 1;
@@ -187,30 +196,260 @@ TEST(TiledCells, TheOneTilesetsIdsBecomeCellsAndTheRestIsRefused) {
     t.tilewidth = t.tileheight = 16;
     t.tilecount = 10;
     m.tilesets = {t};
-    m.gids = {0, 5, 14};
-    EXPECT_EQ(cells_of(m, "m").cells, (std::vector<uint16_t>{0, 1, 10}));
+    m.layers = {{"ground", {}, {0, 5, 14}}};
+    m.layer_names = {"ground"};
+    m.layer_at = {0};
 
     TiledTileset second = t;
     second.firstgid = 15;
     second.name = "second";
-    const std::vector<std::pair<std::function<void(TiledMap&)>, std::string>> cases = {
-        {[](TiledMap& x) { x.gids[1] = 5 | 0x80000000u; }, "cell (1, 0) is flipped"},
-        {[](TiledMap& x) { x.gids[1] = 5 | 0x20000000u; },
-         "(gid 536870917); the suite's tiles cannot be flipped or rotated"},
-        {[](TiledMap& x) { x.gids[2] = 15; }, "cell (2, 0) has gid 15, past the tileset"},
-        {[](TiledMap& x) { x.gids[1] = 3; }, "has gid 3, past the tileset"},
-        {[&](TiledMap& x) { x.tilesets.push_back(second), x.gids[2] = 15; }, "a second tileset"},
-        {[](TiledMap& x) { x.tilewidth = 8; }, "map tiles of 8 x 16 differ"},
-        {[](TiledMap& x) { x.width = 32768, x.height = 1; }, "past the map file's limits"},
-        {[](TiledMap& x) { x.width = 200, x.height = 200; }, "past the map file's limits"},
+    TiledTileset big = second;
+    big.tilewidth = big.tileheight = 32;
+    big.name = "big";
+    // A second layer, half see-through, over the first.
+    const auto two_layers = [](TiledMap& x, std::vector<uint32_t> top) {
+        x.layers.push_back({"top", {true, 0.5, {255, 255, 255, 255}, 0, 0}, std::move(top)});
+        x.layer_names.push_back("top");
+        x.layer_at.push_back(1);
     };
-    for (const auto& [change, problem] : cases) {
-        SCOPED_TRACE(problem);
+    struct Case {
+        const char* what;
+        std::function<void(TiledMap&)> change;
+        Choice choice;
+        std::vector<uint16_t> cells; // empty: refused
+        std::size_t tiles = 0;
+        std::string problem; // the refusal, or the last warning
+        std::function<void(const TiledImport&)> more = nullptr;
+    };
+    const uint32_t H = 0x80000000u, V = 0x40000000u, D = 0x20000000u;
+    const std::vector<Case> cases = {
+        {"ids of the one tileset", [](TiledMap&) {}, {}, {0, 1, 10}, 10, ""},
+        {"flipped: an extra tile, once for both cells",
+         [&](TiledMap& x) {
+             x.layers[0].gids = {5 | H, 6, 5 | H};
+         },
+         {},
+         {11, 2, 11},
+         11,
+         "2 flipped or rotated cells: 1 extra tile holds the flipped pictures",
+         [](const TiledImport& im) {
+             EXPECT_EQ(im.tiles[10], (Stack{{0, 0, FLIP_H, NO_LAYER}}));
+         }},
+        {"every flip bit kept",
+         [&](TiledMap& x) {
+             x.layers[0].gids = {5 | H | V | D, 5 | D, 5 | V};
+         },
+         {},
+         {11, 12, 13},
+         13,
+         "3 flipped or rotated cells: 3 extra tiles hold the flipped pictures",
+         [](const TiledImport& im) {
+             EXPECT_EQ(im.tiles[10][0].flips, FLIP_H | FLIP_V | FLIP_D);
+             EXPECT_EQ(im.tiles[11][0].flips, FLIP_D);
+             EXPECT_TRUE(im.plain);
+         }},
+        {"rotated tiles that are not square",
+         [&](TiledMap& x) {
+             x.tileheight = x.tilesets[0].tileheight = 8;
+             x.layers[0].gids[1] = 5 | D;
+         },
+         {},
+         {},
+         0,
+         "cell (1, 0) is rotated, which tiles of 16 x 8 cannot be"},
+        {"past the tileset",
+         [](TiledMap& x) { x.layers[0].gids[2] = 15; },
+         {},
+         {},
+         0,
+         "cell (2, 0) has gid 15, past the tileset \"t\" of 10 tiles"},
+        {"before every tileset",
+         [](TiledMap& x) { x.layers[0].gids[1] = 3; },
+         {},
+         {},
+         0,
+         "has gid 3, past the tileset"},
+        {"two tilesets: one tile file, the second's tiles after the first's",
+         [&](TiledMap& x) {
+             x.tilesets.push_back(second), x.layers[0].gids = {16, 5, 15};
+         },
+         {},
+         {12, 1, 11},
+         20,
+         "",
+         [](const TiledImport& im) { EXPECT_FALSE(im.plain); }},
+        {"an unused tileset is left out",
+         [&](TiledMap& x) {
+             x.tilesets.push_back(second), x.layers[0].gids = {16, 0, 15};
+         },
+         {},
+         {2, 0, 1},
+         10,
+         "",
+         [](const TiledImport& im) { EXPECT_EQ(im.tilesets, std::vector<uint32_t>{1}); }},
+        {"a tileset of another tile size",
+         [&](TiledMap& x) { x.tilesets.push_back(big), x.layers[0].gids[2] = 15; },
+         {},
+         {},
+         0,
+         "cell (2, 0) shows a tile of the tileset \"big\", whose tiles of 32 x 32 are not the "
+         "map's 16 x 16"},
+        {"map of another tile size",
+         [](TiledMap& x) { x.tilewidth = 8; },
+         {},
+         {},
+         0,
+         "are not the map's 8 x 16"},
+        {"too many tiles: the used ones, renumbered",
+         [](TiledMap& x) {
+             x.tilesets[0].tilecount = 300, x.layers[0].gids = {304, 5, 304};
+         },
+         {},
+         {2, 1, 2},
+         2,
+         "the 300 tiles of 16 x 16 do not fit a tile file (255 at most); takes the 2 the map "
+         "shows, renumbered",
+         [](const TiledImport& im) {
+             EXPECT_EQ(im.tiles[1], (Stack{{0, 299, 0, NO_LAYER}}));
+         }},
+        {"the used ones on request", [](TiledMap&) {}, {nullptr, false, true}, {0, 1, 2}, 2, ""},
+        {"more used tiles than a tile file holds",
+         [](TiledMap& x) {
+             x.width = 256;
+             x.tilesets[0].tilecount = 256;
+             x.layers[0].gids.resize(256);
+             for (uint32_t i = 0; i < 256; i++) x.layers[0].gids[i] = 5 + i;
+         },
+         {},
+         {},
+         0,
+         "needs 256 tiles of 16 x 16 (256 of its tilesets and 0 flipped"},
+        {"past the map file's limits",
+         [](TiledMap& x) { x.width = 32768, x.height = 1; },
+         {},
+         {},
+         0,
+         "past the map file's limits"},
+        {"the second layer by name",
+         [&](TiledMap& x) {
+             two_layers(x, {6, 0, 7});
+         },
+         {"top"},
+         {2, 0, 3},
+         10,
+         "takes the layer \"top\" and leaves out \"ground\""},
+        {"the second layer by number",
+         [&](TiledMap& x) {
+             two_layers(x, {6, 0, 7});
+         },
+         {"2"},
+         {2, 0, 3},
+         10,
+         "takes the layer \"top\" and leaves out \"ground\""},
+        {"no such layer",
+         [&](TiledMap& x) {
+             two_layers(x, {6, 0, 7});
+         },
+         {"3"},
+         {},
+         0,
+         "has no tile layer \"3\" (its tile layers, from 1: \"ground\", \"top\")"},
+        {"flattened: a stack of two layers is a tile, a tile alone stays itself",
+         [&](TiledMap& x) {
+             two_layers(x, {6, 0, 6});
+         },
+         {nullptr, true},
+         {2, 1, 11},
+         11,
+         "1 cell drawn from several layers (or tinted): 1 tile of its own",
+         [](const TiledImport& im) {
+             EXPECT_EQ(im.tiles[10], (Stack{{0, 9, 0, 0}, {0, 1, 0, 1}}));
+             EXPECT_FALSE(im.plain);
+         }},
+        {"flattened leaves out hidden layers",
+         [&](TiledMap& x) {
+             two_layers(x, {6, 0, 6}), x.layers[1].looks.visible = false;
+         },
+         {nullptr, true},
+         {0, 1, 10},
+         10,
+         "draws the layers \"ground\" together and leaves out \"top\""},
+        {"flattened layer off the cells",
+         [&](TiledMap& x) {
+             two_layers(x, {6, 0, 6}), x.layers[1].looks.offset_x = 3;
+         },
+         {nullptr, true},
+         {},
+         0,
+         "layer \"top\" is drawn shifted off the map's cells"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TiledMap x = m;
-        change(x);
-        x.gids.resize(uint64_t{x.width} * x.height);
-        EXPECT_NE(refusal([&] { cells_of(x, "m"); }).find(problem), std::string::npos);
+        c.change(x);
+        for (TiledLayer& l : x.layers) l.gids.resize(uint64_t{x.width} * x.height);
+        take_warnings();
+        TiledImport im;
+        const std::string problem = refusal([&] { im = import_cells(x, c.choice.get(), "m"); });
+        const std::vector<std::string> warnings = take_warnings();
+        if (c.cells.empty()) {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+            continue;
+        }
+        ASSERT_EQ(problem, "");
+        EXPECT_EQ(im.cells.cells, c.cells);
+        EXPECT_EQ(im.tiles.size(), c.tiles);
+        if (!c.problem.empty()) {
+            ASSERT_FALSE(warnings.empty());
+            EXPECT_NE(warnings.back().find(c.problem), std::string::npos) << warnings.back();
+        } else {
+            EXPECT_EQ(warnings, std::vector<std::string>{});
+        }
+        if (c.more) c.more(im);
     }
+}
+
+TEST(TiledCells, FlippedAndLayeredTilesAreDrawnAsTiledDrawsThem) {
+    // One tileset of two 2 x 2 tiles side by side: tile 0 counts 10, 20, 30, 40 in reading
+    // order; tile 1 is white, its last pixel half see-through.
+    TiledMap m;
+    m.width = m.height = 1;
+    m.tilewidth = m.tileheight = 2;
+    TiledTileset t;
+    t.tilewidth = t.tileheight = 2;
+    t.tilecount = 2;
+    m.tilesets = {t};
+    m.layers = {{"a", {}, {1}},
+                {"b", {true, 0.5, {255, 255, 255, 255}, 0, 0}, {2}},
+                {"c", {true, 1, {255, 128, 0, 255}, 0, 0}, {1}}};
+    Picture pic;
+    pic.width = 4;
+    pic.height = 2;
+    pic.indexed = true;
+    pic.pixels = {0, 1, 4, 4, 2, 3, 4, 5};
+    pic.colormap = {{10, 10, 10, 255}, {20, 20, 20, 255},    {30, 30, 30, 255},
+                    {40, 40, 40, 255}, {255, 255, 255, 255}, {255, 255, 255, 128}};
+    TiledImport im;
+    im.tiles = {{{0, 0, FLIP_H, NO_LAYER}},
+                {{0, 0, FLIP_V, NO_LAYER}},
+                {{0, 0, FLIP_D, NO_LAYER}},
+                {{0, 0, FLIP_H | FLIP_V | FLIP_D, NO_LAYER}}};
+    EXPECT_EQ(plain_tiles(m, im, 4, pic.pixels),
+              (Bytes{1, 0, 3, 2, /**/ 2, 3, 0, 1, /**/ 0, 2, 1, 3,
+                     /**/ 3, 1, 2, 0}));
+    // Half white over tile 0; the last pixel a quarter white. Tinted by (255, 128, 0).
+    im.tiles = {{{0, 0, 0, NO_LAYER}, {0, 1, 0, 1}}, {{0, 0, 0, 2}}};
+    const Picture drawn = drawn_tiles(m, im, {pic});
+    ASSERT_EQ(drawn.width, 2u);
+    ASSERT_EQ(drawn.height, 4u);
+    const auto at = [&](int i) { return drawn.pixels[4 * i]; };
+    // Opacity 0.5 is 128 of 255: white gives 128, the 10 below 10 * 127 / 255 = 5.
+    EXPECT_EQ(at(0), 128 + 5);
+    // A quarter white (64) over 40 * 191 / 255 = 30.
+    EXPECT_EQ(at(3), 64 + 30);
+    EXPECT_EQ(at(4), 10);
+    EXPECT_EQ(drawn.pixels[4 * 4 + 1], 5); // green 10 * 128 / 255
+    EXPECT_EQ(drawn.pixels[4 * 4 + 2], 0);
 }
 
 ColourRule matching(const std::optional<Palette>& palette, bool nearest) {

@@ -68,7 +68,7 @@ TEST_F(Peers, TmxRasterizerDrawsOurTmxAsOurPngExport) {
                 "tree.png"});
         const RunResult r = tiled_tool(s, "tmxrasterizer", {"tree.tmx", "tiled.png"});
         ASSERT_EQ(r.status, 0) << r.err;
-        expect_same_picture(png(s, "tiled.png"), png(s, "tree.png"));
+        expect_same_picture(png_rgba(s, "tiled.png"), png_rgba(s, "tree.png"));
     }
     // With a cell past the tile file, drawn empty by both.
     const RunResult warned =
@@ -78,7 +78,7 @@ TEST_F(Peers, TmxRasterizerDrawsOurTmxAsOurPngExport) {
         << warned.err;
     run_ok({"map", "small.map", "--tiles", "tree.pat", "-o", "small.png"});
     ASSERT_EQ(tiled_tool(s, "tmxrasterizer", {"small.tmx", "tiled-small.png"}).status, 0);
-    expect_same_picture(png(s, "tiled-small.png"), png(s, "small.png"));
+    expect_same_picture(png_rgba(s, "tiled-small.png"), png_rgba(s, "small.png"));
 }
 
 TEST_F(Peers, TiledsJsonExportOfOurTmxReadsBackAsTheMap) {
@@ -132,7 +132,7 @@ TEST_F(Peers, MapPictureShowsTheCellsAsDorneShowsThem) {
     const Frame board = s.frame("board.dump");
     ASSERT_TRUE(board.valid()) << d.err;
     run_ok({"map", "tree.map", "--tiles", "tree.pat", "-o", "tree.png"});
-    const tegel::Picture pic = png(s, "tree.png");
+    const tegel::Picture pic = png_rgba(s, "tree.png");
     const auto colours = tegel::shown_colours(tegel::parse_plt(s.read("PALETTE.PLT"), "p"));
     const tegel::MapCells cells = tegel::parse_map(s.read("tree.map"), "m");
     std::size_t compared = 0;

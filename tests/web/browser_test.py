@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-# The page in a real browser: Debian's chromium, headless, driven over the DevTools protocol
-# with real pointer and key events. KAVEL paints the road's motif into a tile and saves it; the
-# page is reloaded and the file is still there; DORNE loads it, paints a run and saves the map;
-# VELKOR walks over it. The same steps run headless natively in a second folder: the files the
-# page kept must equal those, and screenshots of the canvas must equal the headless shots pixel
-# for pixel.
+# The page in a real browser: Debian's chromium, headless, driven over the DevTools protocol with
+# real pointer and key events. KAVEL paints the road's motif into a tile and saves it; the page is
+# reloaded and the file is still there; DORNE loads it, paints a run and saves the map, and its
+# board and picker scroll by the wheel; VELKOR walks over it. The same steps run headless natively
+# in a second folder: the files the page kept must equal those, and screenshots of the canvas must
+# equal the headless shots pixel for pixel.
 #   browser_test.py SOURCE_DIR KAVEL DORNE VELKOR MKDATA
 import os
 import shutil
@@ -14,6 +14,11 @@ import tempfile
 import time
 
 CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
+# Headless, and nothing of its own on the network; the sandbox needs a user other than root.
+CHROMIUM_FLAGS = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync"]
+if os.geteuid() == 0:
+    CHROMIUM_FLAGS.append("--no-sandbox")
 SCALE = 3  # the page's stage is 960 x 600 CSS pixels, shown at device scale 1
 
 
@@ -95,6 +100,24 @@ class Steps:
             time.sleep(seconds)
         else:
             self.script.append(f"passes {n}")
+
+    def wheel(self, dx, dy):
+        """dx notches to the right, dy towards the user; a page's notch is 100 pixels."""
+        if self.page:
+            self.page.wheel(*self.at, 100 * dx, 100 * dy)
+            time.sleep(0.3)
+        else:
+            self.script += [f"wheel {dx} {dy}", "passes 1"]
+
+    def dorne_wheel(self):
+        self.pt(100, 100)
+        self.pass_(0.2)
+        self.wheel(2, 3)
+        self.pt(280, 150)  # over the picker
+        self.pass_(0.2)
+        self.wheel(2, 0)
+        self.pt(240, 30)
+        self.pass_(0.3)
 
     def click(self, x, y, button="left"):
         self.pt(x, y)
@@ -193,15 +216,16 @@ for n in range(1, 13):
 
 
 class Page:
-    def __init__(self, url, profile, args=()):
+    def __init__(self, url, profile, size=(1400, 1000), args=()):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         o = webdriver.ChromeOptions()
         o.binary_location = CHROMIUM
-        for a in ["--headless=new", "--no-sandbox", "--window-size=1400,1000",
-                  "--force-device-scale-factor=1", "--user-data-dir=" + profile,
-                  "--force-color-profile=srgb", "--disable-gpu", *args]:
+        for a in CHROMIUM_FLAGS + [f"--window-size={size[0]},{size[1]}", "--user-data-dir=" + profile,
+                                   "--force-device-scale-factor=1", "--force-color-profile=srgb",
+                                   *args]:
             o.add_argument(a)
+        o.set_capability("goog:loggingPrefs", {"browser": "ALL"})  # the console, for its checks
         self.d = webdriver.Chrome(service=Service(DRIVER), options=o)
         self.url = url
         global current_page
@@ -233,6 +257,12 @@ class Page:
                   "button": button, "clickCount": 1 if kind != "mouseMoved" else 0}
         self.d.execute_cdp_cmd("Input.dispatchMouseEvent", params)
 
+    def wheel(self, x, y, dx, dy):
+        left, top, _, _ = self.canvas_rect()
+        self.d.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": "mouseWheel", "x": left + SCALE * x + SCALE // 2,
+            "y": top + SCALE * y + SCALE // 2, "deltaX": dx, "deltaY": dy})
+
     def key(self, name, kind=None):
         if name in KEYS:
             code, text, vk = KEYS[name]
@@ -255,8 +285,10 @@ class Page:
                 "clickCount": 0 if kind == "mouseMoved" else 1})
 
     def click_on(self, selector):
-        """A real click in the middle of the page's element."""
-        x, y = self.js(f"const r = document.querySelector('{selector}').getBoundingClientRect();"
+        """A real click in the middle of the page's element (scrolled into view first: the
+        file list scrolls)."""
+        x, y = self.js(f"const e = document.querySelector('{selector}');"
+                       "e.scrollIntoView({block: 'nearest'}); const r = e.getBoundingClientRect();"
                        "return [r.left + r.width / 2, r.top + r.height / 2];")
         self.press_at(x, y)
 
@@ -306,6 +338,16 @@ def serve(source):
     return server, line.split()[-1]
 
 
+def shut_down(page, server, work):
+    """Ends the browser and the server, whichever were started, and removes the work folder."""
+    if page:
+        page.d.quit()
+    if server:
+        server.terminate()
+        server.wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) != 6:
         sys.exit("usage: browser_test.py SOURCE_DIR KAVEL DORNE VELKOR MKDATA")
@@ -340,6 +382,11 @@ def main():
 
         editor(kavel, Steps.kavel_paint, "kavel.png", "tree.pat")
         editor(dorne, Steps.dorne_paint, "dorne.png", "tree.map", load="tree.pat")
+        s = Steps()
+        s.dialog("F3", "tree.pat")
+        s.dorne_wheel()
+        s.script += ["shot dorne-wheel.png", "key ESC"]
+        headless(dorne, s)
         s = Steps()
         s.script += ["passes 3", "shot v0.png", "down RIGHT"]
         for n in range(1, 41):
@@ -406,6 +453,12 @@ def main():
         page.start("dorne")
         Steps(page).dialog("F3", "tree.pat")
         paint_and_save("DORNE", Steps.dorne_paint, "tree.map", (240, 30), "dorne.png")
+        page.finish("dorne")
+        # The mouse wheel scrolls the board and the picker as the script's wheel does.
+        page.start("dorne")
+        Steps(page).dialog("F3", "tree.pat")
+        Steps(page).dorne_wheel()
+        same_picture("dorne-wheel.png", "DORNE after the wheel")
         page.finish("dorne")
 
         # VELKOR: the run at XPOS 0, then under the walking hero after cursor right was held.
@@ -500,12 +553,7 @@ def main():
                      f"({'missing' if got is None else len(got)} bytes, not {len(data)})")
         print("browser test passed")
     finally:
-        if page:
-            page.d.quit()
-        if server:
-            server.terminate()
-            server.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        shut_down(page, server, work)
 
 
 if __name__ == "__main__":

@@ -97,6 +97,11 @@ TEST_P(SameOnWasm, EveryOutputIsTheNativeOne) {
     for (const auto& [name, bytes] : a) {
         EXPECT_FALSE(bytes.empty() && name != "speaker.log") << name << " is empty";
         EXPECT_TRUE(b.at(name) == bytes) << name << " differs";
+        // What a save made is an ordinary file that a later load, a download or a reload of
+        // the page can read (emscripten's own umask would leave it with no permissions).
+        const auto perms = fs::status(web.path(name)).permissions();
+        EXPECT_EQ(perms & fs::perms(0644), fs::perms(0644))
+            << name << " has mode " << std::oct << static_cast<int>(perms);
     }
     // The case did what it was meant to: its dumps are there.
     for (std::size_t at = 0; (at = c.script.find("dump ", at)) != std::string::npos; at++) {
@@ -121,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"kavel_paints_and_saves", "kavel",
              kavel_paint_motif() + "move 260 190\npasses 1\n" + dump("paint.dump") +
                  dialog("F1", "TREE.PAT") + "passes 1\n" + dump("saved.dump") + "key ESC\n"},
+        Case{"kavel_saves_a_new_name_and_loads_it", "kavel",
+             kavel_paint_motif() + dialog("F1", "MINE.PAT") + "passes 1\n" +
+                 dialog("F2", "MINE.PAT") + "passes 1\n" + dump("loaded.dump") + "key ESC\n"},
         Case{"kavel_tone_sheet_and_small_tiles",
              "kavel",
              "passes 1\nkey F8\npasses 1\n" + dump("tone.dump") +

@@ -35,7 +35,7 @@ def main():
     try:
         server, url = serve(source)
         # Tabs in the background go on running, as the tab a user looks at does.
-        page = Page(url, os.path.join(work, "profile"),
+        page = Page(url, os.path.join(work, "profile"), args=
                     ["--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                      "--disable-backgrounding-occluded-windows"])
         page.open()

@@ -34,7 +34,8 @@ void write_png(png_structp png, png_bytep data, png_size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-Bytes png_bytes(const Image& img) {
+// Each pixel as a scale x scale block: the art stays crisp at the sizes a web app asks for.
+Bytes png_bytes(const Image& img, int scale) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -43,11 +44,17 @@ Bytes png_bytes(const Image& img) {
         throw std::runtime_error("cannot encode an icon");
     }
     png_set_write_fn(png, &out, write_png, nullptr);
-    png_set_IHDR(png, info, kIcon, kIcon, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const int side = kIcon * scale;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < kIcon; y++)
-        png_write_row(png, img.rgba.data() + static_cast<size_t>(y * kIcon * 4));
+    std::vector<uint8_t> row(static_cast<size_t>(side) * 4);
+    for (int y = 0; y < side; y++) {
+        const uint8_t* from = img.rgba.data() + static_cast<size_t>((y / scale) * kIcon * 4);
+        for (int x = 0; x < side; x++) std::copy_n(from + (x / scale) * 4, 4, row.begin() + x * 4);
+        png_write_row(png, row.data());
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
@@ -142,14 +149,14 @@ Image velkor_icon(const Bytes& tiles, const Bytes& map, const Bytes& hero, const
 
 } // namespace
 
-std::vector<NamedFile> icon_files() {
+std::vector<NamedFile> icon_files(int scale) {
     const Palette pal = world_palette();
     const Bytes tiles = tile_file(), map = map_file();
     const Bytes hero = hero_files().at(0).data;
     return {
-        {"tegel-kavel.png", png_bytes(kavel_icon(tiles, map, pal))},
-        {"tegel-dorne.png", png_bytes(dorne_icon(tiles, map, pal))},
-        {"tegel-velkor.png", png_bytes(velkor_icon(tiles, map, hero, pal))},
+        {"tegel-kavel.png", png_bytes(kavel_icon(tiles, map, pal), scale)},
+        {"tegel-dorne.png", png_bytes(dorne_icon(tiles, map, pal), scale)},
+        {"tegel-velkor.png", png_bytes(velkor_icon(tiles, map, hero, pal), scale)},
     };
 }
 

@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
     app.add_option("DIR", dir, "the folder (created when missing)")->required();
     app.add_flag("-f,--force", anew, "write every file anew, replacing the ones that are there");
     app.add_flag("--icons", icons, "write the programs' icons (PNG) instead of the data");
+    int icon_scale = 1;
+    app.add_option("--icon-scale", icon_scale, "with --icons: each pixel N x N (64 x N pixels)")
+        ->check(CLI::Range(1, 8));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -36,7 +39,7 @@ int main(int argc, char** argv) {
     std::vector<NamedFile> files;
     try {
         if (icons) {
-            files = icon_files();
+            files = icon_files(icon_scale);
             anew = true;
         } else {
             files = {

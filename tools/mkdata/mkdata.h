@@ -75,8 +75,8 @@ Bytes map_file();
 std::vector<NamedFile> hero_files(); // "HERO01.IMG" .. "HERO12.IMG"
 Bytes pcx_file();                    // "SAMPLE.PCX"
 
-// The programs' icons as 64 x 64 PNG files: "tegel-kavel.png", "tegel-dorne.png",
-// "tegel-velkor.png" (icons.cpp).
-std::vector<NamedFile> icon_files();
+// The programs' icons as 64 x 64 PNG files, each pixel scale x scale: "tegel-kavel.png",
+// "tegel-dorne.png", "tegel-velkor.png" (icons.cpp).
+std::vector<NamedFile> icon_files(int scale = 1);
 
 } // namespace mkdata

@@ -44,6 +44,9 @@ struct MapImportJob {
     std::string in, out;
     std::optional<std::string> tiles_out, palette_out, palette;
     bool nearest = false;
+    std::optional<std::string> layer; // a tile layer by name or number from 1
+    bool flatten = false;             // all visible tile layers drawn together
+    bool used_only = false;           // only the tiles the map shows, renumbered
 };
 void run_map_import(const MapImportJob& job);
 

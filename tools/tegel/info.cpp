@@ -80,20 +80,20 @@ std::string describe_tiled(const Bytes& bytes, const std::string& name,
     std::string s = std::string(extension_of(name) == "tmx" ? "TMX" : "Tiled JSON") + " map, " +
                     std::to_string(m.width) + " x " + std::to_string(m.height) + " cells of " +
                     std::to_string(m.tilewidth) + " x " + std::to_string(m.tileheight) +
-                    ", layer \"" + m.layer + "\"";
-    if (!m.other_layers.empty()) s += " and " + plural(m.other_layers.size(), "more layer");
+                    ", layer \"" + m.layers.front().name + "\"";
+    if (m.layer_names.size() > 1) s += " and " + plural(m.layer_names.size() - 1, "more layer");
     for (const TiledTileset& t : m.tilesets) s += ", tileset \"" + t.name + "\" (" + t.image + ")";
     // What the suite's map cannot hold, and tileset pictures that are missing or too small.
-    try {
-        cells_of(m, name);
-    } catch (const Refusal& r) {
-        problems.push_back(r);
-    }
     for (TiledTileset& t : m.tilesets) try {
             tileset_picture(t, load_from_disk);
         } catch (const Refusal& r) {
             problems.push_back(r);
         }
+    try {
+        import_cells(m, {}, name);
+    } catch (const Refusal& r) {
+        problems.push_back(r);
+    }
     return s;
 }
 

@@ -1,5 +1,5 @@
-// Tile layer data: CSV, base64, and base64 with zlib or gzip compression; and the checks that
-// turn a Tiled map's cells into the suite's map cells.
+// Tile layer data: CSV, base64, and base64 with zlib or gzip compression; and what a layer's
+// groups add to it.
 #include "tools/tegel/tiled.h"
 
 #include <sodium.h>
@@ -163,53 +163,43 @@ void check_map_size(uint64_t width, uint64_t height, const std::string& name) {
                          " cells, 32767 a side)");
 }
 
-std::vector<std::string> layers_left_out(const std::vector<std::string>& all, std::size_t taken) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < all.size(); i++)
-        if (i != taken) out.push_back(all[i]);
-    return out;
+LayerLooks inside(const LayerLooks& group, const LayerLooks& own) {
+    const auto times = [](uint8_t a, uint8_t b) {
+        return static_cast<uint8_t>((a * b + 127) / 255);
+    };
+    LayerLooks l;
+    l.visible = group.visible && own.visible;
+    l.opacity = group.opacity * own.opacity;
+    l.tint = {times(group.tint.r, own.tint.r), times(group.tint.g, own.tint.g),
+              times(group.tint.b, own.tint.b), times(group.tint.a, own.tint.a)};
+    l.offset_x = group.offset_x + own.offset_x;
+    l.offset_y = group.offset_y + own.offset_y;
+    return l;
 }
 
-MapCells cells_of(const TiledMap& map, const std::string& name, std::size_t* tileset) {
-    check_map_size(map.width, map.height, name);
-    MapCells out;
-    out.width = static_cast<uint16_t>(map.width);
-    out.height = static_cast<uint16_t>(map.height);
-    out.cells.assign(map.gids.size(), 0);
-    const TiledTileset* used = nullptr;
-    for (std::size_t i = 0; i < map.gids.size(); i++) {
-        const uint32_t gid = map.gids[i];
-        if (gid == 0) continue;
-        const std::string at =
-            "cell (" + std::to_string(i % map.width) + ", " + std::to_string(i / map.width) + ")";
-        if (gid & GID_FLIP_BITS)
-            refuse(name, at + " is flipped or rotated (gid " + std::to_string(gid) +
-                             "); the suite's tiles cannot be flipped or rotated");
-        const TiledTileset* ts = nullptr;
-        for (const TiledTileset& t : map.tilesets)
-            if (gid >= t.firstgid && (!ts || t.firstgid > ts->firstgid)) ts = &t;
-        if (!ts || gid - ts->firstgid >= ts->tilecount)
-            refuse(name,
-                   at + " has gid " + std::to_string(gid) + ", past the tileset" +
-                       (ts ? " \"" + ts->name + "\" of " + std::to_string(ts->tilecount) + " tiles"
-                           : ""));
-        if (used && used != ts)
-            refuse(name, at + " uses a second tileset, \"" + ts->name +
-                             "\"; a suite map refers to one tile file");
-        used = ts;
-        const uint32_t v = gid - ts->firstgid + 1;
-        if (v > 0xFFFF)
-            refuse(name, at + " refers to tile " + std::to_string(v - 1) + ", past 65534");
-        out.cells[i] = static_cast<uint16_t>(v);
-    }
-    if (!used && !map.tilesets.empty()) used = &map.tilesets.front();
-    if (used && (used->tilewidth != map.tilewidth || used->tileheight != map.tileheight))
-        refuse(name, "map tiles of " + std::to_string(map.tilewidth) + " x " +
-                         std::to_string(map.tileheight) + " differ from the tileset's " +
-                         std::to_string(used->tilewidth) + " x " +
-                         std::to_string(used->tileheight));
-    if (tileset && used) *tileset = static_cast<std::size_t>(used - map.tilesets.data());
-    return out;
+Rgba parse_tint(const std::string& text, const std::string& layer, const std::string& name) {
+    const std::string hex = text.empty() || text[0] != '#' ? text : text.substr(1);
+    if ((hex.size() != 6 && hex.size() != 8) ||
+        hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        refuse(name, "layer \"" + layer + "\" has a bad tint colour \"" + text.substr(0, 12) +
+                         "\" (#AARRGGBB or #RRGGBB)");
+    const uint32_t v = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
+    const uint8_t a = hex.size() == 8 ? static_cast<uint8_t>(v >> 24) : 255;
+    return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v),
+            a};
+}
+
+void add_tile_layer(TiledMap& map, TiledLayer layer, const std::string& name) {
+    if (uint64_t{map.width} * map.height * (map.layers.size() + 1) > LAYER_CELLS_MAX)
+        refuse(name,
+               "tile layers of more than " + std::to_string(LAYER_CELLS_MAX) + " cells together");
+    map.layer_at.push_back(map.layer_names.size());
+    map.layer_names.push_back(layer.name);
+    map.layers.push_back(std::move(layer));
+}
+
+void check_has_tile_layer(const TiledMap& map, const std::string& name) {
+    if (map.layers.empty()) refuse(name, "map has no tile layer");
 }
 
 } // namespace tegel

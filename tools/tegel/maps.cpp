@@ -1,6 +1,7 @@
 // map: the suite's map file out to Tiled (TMX, Tiled JSON) or a picture, and Tiled maps in.
 #include "tools/tegel/commands.h"
 
+#include "tools/tegel/map_png.h"
 #include "tools/tegel/png_io.h"
 #include "tools/tegel/sheet.h"
 
@@ -31,9 +32,9 @@ void run_map_export(const MapExportJob& job) {
     Outputs out;
     uint32_t missing = 0;
     if (ext == "png") {
-        const MapPicture pic = draw_map(map, tiles, palette, job.out);
+        MapPng pic = map_png(map, tiles, palette, job.out);
         missing = pic.missing;
-        out.add(job.out, write_rgba_png(pic.width, pic.height, pic.rgba, job.out));
+        out.add(job.out, std::move(pic.png));
     } else {
         // Cells whose tile the set does not hold would point past the tileset: left empty.
         MapCells cells = map;
@@ -103,38 +104,42 @@ void run_map_import(const MapImportJob& job) {
     // Pictures of every tileset are read, so that a missing one is found now.
     std::vector<Picture> pictures;
     for (TiledTileset& t : tm.tilesets) pictures.push_back(tileset_picture(t, load_from_disk));
-    std::size_t k = 0; // the tileset the cells use (only one may be), else the first
-    const MapCells cells = cells_of(tm, job.in, &k);
-    if (!tm.other_layers.empty()) {
-        std::string names;
-        for (const std::string& l : tm.other_layers)
-            names += (names.empty() ? "\"" : ", \"") + l + "\"";
-        warn(job.in, "takes the layer \"" + tm.layer + "\" and leaves out " + names);
-    }
+    const TiledImport im = import_cells(tm, {job.layer, job.flatten, job.used_only}, job.in);
     Outputs out;
     if (job.tiles_out || job.palette_out) {
-        if (tm.tilesets.empty()) refuse(job.in, "map has no tileset to take tiles from");
-        TiledTileset& t = tm.tilesets[k];
-        const Picture& pic = pictures[k];
-        ColourOptions colour;
-        colour.palette = job.palette;
-        colour.palette_out = job.palette_out;
-        colour.nearest = job.nearest;
-        const Indexed ix = colour_picture(pic, colour, t.image_path);
-        Tiles tiles = cut_tiles(ix.indices, pic.width, pic.height, t.tilewidth, t.tileheight,
-                                Cut{t.margin, t.spacing}, false, t.image_path);
-        tiles.count = t.tilecount;
-        tiles.pixels.resize(std::size_t{tiles.count} * t.tilewidth * t.tileheight);
+        if (im.tilesets.empty()) refuse(job.in, "map has no tileset to take tiles from");
+        const auto colours = [&](const Picture& pic, const std::string& name) {
+            ColourOptions colour;
+            colour.palette = job.palette;
+            colour.palette_out = job.palette_out;
+            colour.nearest = job.nearest;
+            return colour_picture(pic, colour, name);
+        };
+        Tiles tiles;
+        tiles.width = static_cast<uint16_t>(tm.tilewidth);
+        tiles.height = static_cast<uint16_t>(tm.tileheight);
+        tiles.count = static_cast<uint32_t>(im.tiles.size());
+        Indexed ix;
+        if (im.plain) {
+            // One tileset's tiles, flipped at most: an indexed picture keeps its indices.
+            const uint32_t k = im.tilesets.front();
+            ix = colours(pictures[k], tm.tilesets[k].image_path);
+            tiles.pixels = plain_tiles(tm, im, pictures[k].width, ix.indices);
+        } else {
+            ix = colours(drawn_tiles(tm, im, pictures), job.in);
+            tiles.pixels = std::move(ix.indices);
+        }
         if (job.tiles_out) {
-            check_tile_set(t.tilewidth, t.tileheight, tiles.count,
-                           t.source.empty() ? job.in : t.source);
+            const TiledTileset& t = tm.tilesets[im.tilesets.front()];
+            check_tile_set(tiles.width, tiles.height, tiles.count,
+                           im.tilesets.size() == 1 && !t.source.empty() ? t.source : job.in);
             out.add(*job.tiles_out, encode_tiles(tiles));
         }
         if (job.palette_out)
             out.add(*job.palette_out,
                     encode_palette(ix.palette, extension_of(*job.palette_out), *job.palette_out));
     }
-    out.add(job.out, encode_map(cells));
+    out.add(job.out, encode_map(im.cells));
     out.commit();
 }
 

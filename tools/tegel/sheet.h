@@ -28,17 +28,3 @@ Tiles cut_tiles(const Bytes& indices, uint32_t width, uint32_t height, uint32_t 
                 const Cut& cut, bool exact, const std::string& name);
 
 } // namespace tegel
-
-namespace tegel {
-
-// The whole map drawn, each cell its tile at the tile's size, empty cells transparent. Cells
-// whose tile the set does not hold are drawn empty and counted in missing.
-struct MapPicture {
-    uint32_t width = 0, height = 0;
-    Bytes rgba;
-    uint32_t missing = 0;
-};
-MapPicture draw_map(const MapCells& map, const Tiles& tiles, const Palette& palette,
-                    const std::string& name);
-
-} // namespace tegel

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace tegel {
 
 using nlohmann::json;
@@ -65,22 +67,77 @@ TiledTileset tileset_of(const json& ts, const std::string& folder, const std::st
     return t;
 }
 
-// Every layer's name in order, groups opened; the first tile layer and its place among them.
-void collect_layers(const json& layers, const std::string& name, const json*& first_tile,
-                    std::size_t& taken, std::vector<std::string>& all, int depth = 0) {
+// A number with a fraction (opacity, offsets); a missing one gives fallback.
+double real(const json& obj, const char* key, const std::string& what, const std::string& name,
+            double fallback) {
+    const json* v = member(obj, key);
+    if (!v) return fallback;
+    if (!v->is_number()) refuse(name, what + " has a \"" + key + "\" that is not a number");
+    return v->get<double>();
+}
+
+LayerLooks looks_of(const json& l, const std::string& what, const std::string& name) {
+    LayerLooks looks;
+    if (const json* v = member(l, "visible")) {
+        if (!v->is_boolean()) refuse(name, what + " has a \"visible\" that is not true or false");
+        looks.visible = v->get<bool>();
+    }
+    looks.opacity = std::clamp(real(l, "opacity", what, name, 1), 0.0, 1.0);
+    const std::string tint = text(l, "tintcolor", what, name, false);
+    if (!tint.empty()) looks.tint = parse_tint(tint, text(l, "name", what, name, false), name);
+    looks.offset_x = real(l, "offsetx", what, name, 0);
+    looks.offset_y = real(l, "offsety", what, name, 0);
+    return looks;
+}
+
+std::vector<uint32_t> layer_cells(const json& layer, uint64_t cells, const std::string& lw,
+                                  const std::string& name) {
+    if (member(layer, "chunks")) refuse(name, lw + " is in chunks (an infinite map)");
+    const json* data = member(layer, "data");
+    if (!data) refuse(name, lw + " has no \"data\"");
+    if (data->is_string()) {
+        const std::string encoding = text(layer, "encoding", lw, name, false);
+        if (encoding != "base64") refuse(name, lw + " has data as text without base64 encoding");
+        return decode_layer(data->get<std::string>(), encoding,
+                            text(layer, "compression", lw, name, false), cells, name);
+    }
+    if (!data->is_array()) refuse(name, lw + " has \"data\" that is neither a list nor text");
+    if (data->size() != cells)
+        refuse(name, "layer data holds " + std::to_string(data->size()) + " cells, the map has " +
+                         std::to_string(cells));
+    std::vector<uint32_t> gids;
+    for (const json& v : *data) {
+        if (!v.is_number_unsigned() || v.get<uint64_t>() > 0xFFFFFFFFull)
+            refuse(name, "layer data holds something that is not a gid");
+        gids.push_back(static_cast<uint32_t>(v.get<uint64_t>()));
+    }
+    return gids;
+}
+
+// Every layer in order, groups opened, and the tile layers' cells.
+void collect_layers(const json& layers, const LayerLooks& group, TiledMap& m,
+                    const std::string& name, int depth = 0) {
     if (!layers.is_array()) refuse(name, "\"layers\" is not a list");
     if (depth > GROUP_DEPTH_MAX)
         refuse(name, "layer groups nested deeper than " + std::to_string(GROUP_DEPTH_MAX));
     for (const json& l : layers) {
         if (!l.is_object()) refuse(name, "a layer is not an object");
         const std::string type = text(l, "type", "a layer", name, true);
+        const std::string layer_name = text(l, "name", "a layer", name, false);
+        const std::string what = "layer \"" + layer_name + "\"";
         if (type == "group") {
             const json* sub = member(l, "layers");
-            if (sub) collect_layers(*sub, name, first_tile, taken, all, depth + 1);
-            continue;
+            if (sub)
+                collect_layers(*sub, inside(group, looks_of(l, what, name)), m, name, depth + 1);
+        } else if (type == "tilelayer") {
+            TiledLayer layer;
+            layer.name = layer_name;
+            layer.looks = inside(group, looks_of(l, what, name));
+            layer.gids = layer_cells(l, uint64_t{m.width} * m.height, what, name);
+            add_tile_layer(m, std::move(layer), name);
+        } else {
+            m.layer_names.push_back(layer_name);
         }
-        if (type == "tilelayer" && !first_tile) first_tile = &l, taken = all.size();
-        all.push_back(text(l, "name", "a layer", name, false));
     }
 }
 
@@ -144,36 +201,8 @@ TiledMap read_tmj(const Bytes& bytes, const std::string& name, const Loader& loa
 
     const json* layers = member(doc, "layers");
     if (!layers) refuse(name, "map has no \"layers\"");
-    const json* first_tile = nullptr;
-    std::size_t taken = 0;
-    std::vector<std::string> all;
-    collect_layers(*layers, name, first_tile, taken, all);
-    if (!first_tile) refuse(name, "map has no tile layer");
-    const json& layer = *first_tile;
-    m.layer = text(layer, "name", "a layer", name, false);
-    m.other_layers = layers_left_out(all, taken);
-    const std::string lw = "layer \"" + m.layer + "\"";
-    if (member(layer, "chunks")) refuse(name, lw + " is in chunks (an infinite map)");
-    const json* data = member(layer, "data");
-    if (!data) refuse(name, lw + " has no \"data\"");
-    const uint64_t cells = uint64_t{m.width} * m.height;
-    if (data->is_array()) {
-        if (data->size() != cells)
-            refuse(name, "layer data holds " + std::to_string(data->size()) +
-                             " cells, the map has " + std::to_string(cells));
-        for (const json& v : *data) {
-            if (!v.is_number_unsigned() || v.get<uint64_t>() > 0xFFFFFFFFull)
-                refuse(name, "layer data holds something that is not a gid");
-            m.gids.push_back(static_cast<uint32_t>(v.get<uint64_t>()));
-        }
-    } else if (data->is_string()) {
-        const std::string encoding = text(layer, "encoding", lw, name, false);
-        if (encoding != "base64") refuse(name, lw + " has data as text without base64 encoding");
-        m.gids = decode_layer(data->get<std::string>(), encoding,
-                              text(layer, "compression", lw, name, false), cells, name);
-    } else {
-        refuse(name, lw + " has \"data\" that is neither a list nor text");
-    }
+    collect_layers(*layers, LayerLooks{}, m, name);
+    check_has_tile_layer(m, name);
     return m;
 }
 

@@ -3,6 +3,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace tegel {
@@ -58,18 +61,71 @@ TiledTileset tileset_of(const pugi::xml_node& ts, const std::string& folder,
     return t;
 }
 
-// Every layer's name in order, groups opened; the first tile layer and its place among them.
-void collect_layers(const pugi::xml_node& parent, pugi::xml_node& first_tile, std::size_t& taken,
-                    std::vector<std::string>& all, const std::string& name, int depth = 0) {
+// A number with a fraction (opacity, offsets); a missing one gives fallback.
+double real(const pugi::xml_node& node, const char* attr, const std::string& name,
+            double fallback) {
+    const pugi::xml_attribute a = node.attribute(attr);
+    if (!a) return fallback;
+    const std::string text = a.value();
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(v))
+        refuse(name, std::string("<") + node.name() + " name=\"" + node.attribute("name").value() +
+                         "\"> has a bad " + attr + " \"" + text.substr(0, 20) + "\"");
+    return v;
+}
+
+LayerLooks looks_of(const pugi::xml_node& n, const std::string& name) {
+    LayerLooks l;
+    l.visible = std::string(n.attribute("visible").value()) != "0";
+    l.opacity = std::clamp(real(n, "opacity", name, 1), 0.0, 1.0);
+    if (n.attribute("tintcolor"))
+        l.tint = parse_tint(n.attribute("tintcolor").value(), n.attribute("name").value(), name);
+    l.offset_x = real(n, "offsetx", name, 0);
+    l.offset_y = real(n, "offsety", name, 0);
+    return l;
+}
+
+std::vector<uint32_t> layer_cells(const pugi::xml_node& layer, uint64_t cells,
+                                  const std::string& name) {
+    const std::string lw = std::string("layer \"") + layer.attribute("name").value() + "\"";
+    const pugi::xml_node data = layer.child("data");
+    if (!data) refuse(name, lw + " has no data");
+    if (data.child("chunk")) refuse(name, lw + " is in chunks (an infinite map)");
+    const std::string encoding = data.attribute("encoding").value();
+    if (!encoding.empty())
+        return decode_layer(data.child_value(), encoding, data.attribute("compression").value(),
+                            cells, name);
+    // The oldest form: one <tile gid=""/> a cell.
+    std::vector<uint32_t> gids;
+    for (const pugi::xml_node& t : data.children("tile")) {
+        if (gids.size() >= cells)
+            refuse(name, "layer data holds more than its " + std::to_string(cells) + " cells");
+        gids.push_back(number(t, "gid", name, false));
+    }
+    if (gids.size() != cells)
+        refuse(name, "layer data holds " + std::to_string(gids.size()) + " cells, the map has " +
+                         std::to_string(cells));
+    return gids;
+}
+
+// Every layer in order, groups opened, and the tile layers' cells.
+void collect_layers(const pugi::xml_node& parent, const LayerLooks& group, TiledMap& m,
+                    const std::string& name, int depth = 0) {
     if (depth > GROUP_DEPTH_MAX)
         refuse(name, "layer groups nested deeper than " + std::to_string(GROUP_DEPTH_MAX));
     for (const pugi::xml_node& n : parent.children()) {
         const std::string kind = n.name();
         if (kind == "group") {
-            collect_layers(n, first_tile, taken, all, name, depth + 1);
-        } else if (kind == "layer" || kind == "objectgroup" || kind == "imagelayer") {
-            if (kind == "layer" && !first_tile) first_tile = n, taken = all.size();
-            all.push_back(n.attribute("name").value());
+            collect_layers(n, inside(group, looks_of(n, name)), m, name, depth + 1);
+        } else if (kind == "layer") {
+            TiledLayer layer;
+            layer.name = n.attribute("name").value();
+            layer.looks = inside(group, looks_of(n, name));
+            layer.gids = layer_cells(n, uint64_t{m.width} * m.height, name);
+            add_tile_layer(m, std::move(layer), name);
+        } else if (kind == "objectgroup" || kind == "imagelayer") {
+            m.layer_names.push_back(n.attribute("name").value());
         }
     }
 }
@@ -122,33 +178,8 @@ TiledMap read_tmx(const Bytes& bytes, const std::string& name, const Loader& loa
         m.tilesets.push_back(t);
     }
 
-    pugi::xml_node layer;
-    std::size_t taken = 0;
-    std::vector<std::string> all;
-    collect_layers(map, layer, taken, all, name);
-    if (!layer) refuse(name, "map has no tile layer");
-    m.layer = layer.attribute("name").value();
-    m.other_layers = layers_left_out(all, taken);
-    const pugi::xml_node data = layer.child("data");
-    if (!data) refuse(name, "layer \"" + m.layer + "\" has no data");
-    if (data.child("chunk"))
-        refuse(name, "layer \"" + m.layer + "\" is in chunks (an infinite map)");
-    const uint64_t cells = uint64_t{m.width} * m.height;
-    const std::string encoding = data.attribute("encoding").value();
-    if (encoding.empty()) {
-        // The oldest form: one <tile gid=""/> a cell.
-        for (const pugi::xml_node& t : data.children("tile")) {
-            if (m.gids.size() >= cells)
-                refuse(name, "layer data holds more than its " + std::to_string(cells) + " cells");
-            m.gids.push_back(number(t, "gid", name, false));
-        }
-        if (m.gids.size() != cells)
-            refuse(name, "layer data holds " + std::to_string(m.gids.size()) +
-                             " cells, the map has " + std::to_string(cells));
-    } else {
-        m.gids = decode_layer(data.child_value(), encoding, data.attribute("compression").value(),
-                              cells, name);
-    }
+    collect_layers(map, LayerLooks{}, m, name);
+    check_has_tile_layer(m, name);
     return m;
 }
 

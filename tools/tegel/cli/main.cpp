@@ -47,7 +47,7 @@ const char* const USAGE = R"(Usage:
   tegel map MAP --tiles TILES [--palette PLT] [--encoding csv|base64|zlib|gzip] [--embed]
         -o OUT.tmx | OUT.tmj | OUT.png
   tegel map IN.tmx | IN.tmj | IN.json -o OUT.map [--tiles-out TILES] [--palette-out PLT]
-        [--palette PLT] [--nearest]
+        [--palette PLT] [--nearest] [--layer NAME|N | --flatten] [--used-only]
   tegel picture IN.png | IN.pcx [COLOURS] -o OUT.pcx | OUT.png
   tegel info FILE...
 COLOURS: [--palette PLT] [--nearest] [--dither] [--colours N] [--editor-colours keep|replace]
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
 
     std::string map_in, map_out, encoding = "csv";
     std::optional<std::string> map_tiles, map_palette, tiles_out, palette_out;
-    bool embed = false, map_nearest = false;
+    bool embed = false, map_nearest = false, flatten = false, used_only = false;
+    std::optional<std::string> map_layer;
     auto* c_map = app.add_subcommand("map", "a map out to Tiled or a PNG, or a Tiled map in");
     c_map->add_option("MAP", map_in, "MAP, or IN.tmx | IN.tmj | IN.json")->required();
     c_map->add_option("--tiles", map_tiles, "tile file (export)");
@@ -111,6 +112,11 @@ int main(int argc, char** argv) {
     c_map->add_option("--palette-out", palette_out,
                       "write the palette (import; without --palette: the tileset's own colours)");
     c_map->add_flag("--nearest", map_nearest, "take the closest palette colour (import)");
+    c_map->add_option("--layer", map_layer,
+                      "take this tile layer, by name or number from 1 (import)");
+    c_map->add_flag("--flatten", flatten,
+                    "draw all visible tile layers together, each stack of cells a tile (import)");
+    c_map->add_flag("--used-only", used_only, "only the tiles the map shows, renumbered (import)");
     c_map->add_option("-o,--output", map_out, "OUT.tmx | OUT.tmj | OUT.png | OUT.map")->required();
 
     PictureJob picture;
@@ -153,12 +159,15 @@ int main(int argc, char** argv) {
         } else if (*c_map) {
             if (is_tiled_name(map_in)) {
                 if (map_tiles) return usage_error("--tiles is for a map going out");
-                run_map_import({map_in, map_out, tiles_out, palette_out, map_palette, map_nearest});
+                if (map_layer && flatten)
+                    return usage_error("--layer takes one layer, --flatten all: not both");
+                run_map_import({map_in, map_out, tiles_out, palette_out, map_palette, map_nearest,
+                                map_layer, flatten, used_only});
             } else {
                 if (!map_tiles) return usage_error("a map going out needs --tiles TILES");
-                if (tiles_out || palette_out)
-                    return usage_error(
-                        "--tiles-out and --palette-out are for a Tiled map coming in");
+                if (tiles_out || palette_out || map_layer || flatten || used_only)
+                    return usage_error("--tiles-out, --palette-out, --layer, --flatten and "
+                                       "--used-only are for a Tiled map coming in");
                 run_map_export({map_in, *map_tiles, map_out, map_palette,
                                 layer_encoding(encoding, map_out), embed});
             }
