@@ -214,14 +214,20 @@ TEST(DorneReload, WaitForAChangeTakesOneFromOutsideTheScript) {
 }
 
 TEST(DorneReload, OwnSaveIsNoChange) {
-    Session s;
-    add_fixtures(s);
-    s.write("A.MAP", map_file(10, 10, std::vector<uint16_t>(100, 2)));
-    const RunResult r =
-        run_dorne(s, move(IDLE) + "passes 1\n" + load("F2", {"A.MAP"}) + load("F5", {"5", "5"}) +
-                         load("F1", {"A.MAP"}) + "passes 20\n" + END);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count_of(r.err, "reload"), 0u) << r.err;
+    // F1 under the map's name, and Ctrl+S after a stroke (it saves under the name of the last F2).
+    for (const std::string& save : {load("F5", {"5", "5"}) + load("F1", {"A.MAP"}),
+                                    load("F3", {"T8"}) + select_brush(L8, 0, 0, 1, 1) +
+                                        paint(L8, 0, 0) + "key CTRL+S\npasses 1\n"}) {
+        Session s;
+        add_fixtures(s);
+        s.write("T8", tile_file(8, 8, 300));
+        s.write("A.MAP", map_file(10, 10, std::vector<uint16_t>(100, 2)));
+        const RunResult r = run_dorne(s, move(IDLE) + "passes 1\n" + load("F2", {"A.MAP"}) + save +
+                                             "passes 20\n" + END);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("dorne: saved A.MAP"), std::string::npos) << r.err;
+        EXPECT_EQ(count_of(r.err, "reload"), 0u) << r.err;
+    }
 }
 
 TEST(DorneReload, WatchOffReloadsNothing) {
