@@ -58,6 +58,8 @@ bool in_startup();
 // it.
 void report_pending(const std::string& line);
 void report_flush();
+// "kavel: LINE" on standard error alone, for when the backend can no longer show anything.
+void report_to_stderr(const std::string& line);
 // The held line taken back (empty when none).
 std::string report_take_pending();
 

@@ -63,7 +63,7 @@ void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), 
 }
 
 void host_display_gone() {
-    std::fputs("tegel: the display is gone\n", stderr);
+    report_to_stderr("the display is gone");
     if (!ending && keeper_keep && keeper_unsaved && keeper_unsaved()) {
         ending = true;
         keeper_keep();

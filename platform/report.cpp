@@ -14,9 +14,17 @@ namespace {
 std::string program = "TEGEL";
 std::string pending;
 
-void emit(const std::string& line) {
+} // namespace
+
+void report_to_stderr(const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", dos_lower(program).c_str(), line.c_str());
     std::fflush(stderr);
+}
+
+namespace {
+
+void emit(const std::string& line) {
+    report_to_stderr(line);
     backend().report(line);
 }
 

@@ -34,6 +34,15 @@ constexpr CommandShape commands[] = {
     {"remove", ScriptCommand::Remove, 1},   {"wait_change", ScriptCommand::WaitChange, 0},
 };
 
+// The file commands change files of the program's folder only: no absolute name, no "..".
+bool in_folder(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    std::istringstream parts(name);
+    for (std::string part; std::getline(parts, part, '/');)
+        if (part == "..") return false;
+    return true;
+}
+
 } // namespace
 
 bool parse_script(const std::string& source, std::vector<ScriptCommand>& out, std::string& error) {
@@ -110,16 +119,22 @@ bool parse_script(const std::string& source, std::vector<ScriptCommand>& out, st
         case ScriptCommand::Dump:
         case ScriptCommand::Shot:
         case ScriptCommand::Palette:
+            c.text = w[1];
+            break;
         case ScriptCommand::Remove:
             c.text = w[1];
+            if (!in_folder(c.text)) return fail("'remove' takes a file of this folder");
             break;
         case ScriptCommand::Copy:
         case ScriptCommand::Write:
             c.text = w[1];
             c.to = w[2];
+            if (!in_folder(c.text) || !in_folder(c.to))
+                return fail("'" + w[0] + "' takes files of this folder");
             break;
         case ScriptCommand::Cut:
             c.text = w[1];
+            if (!in_folder(c.text)) return fail("'cut' takes a file of this folder");
             if (!parse_int(w[2], c.a) || c.a < 0) return fail("'cut' needs a length of 0 or more");
             break;
         case ScriptCommand::WaitChange:

@@ -26,23 +26,16 @@ TEST(Script, CommandsCommentsAndBlankLines) {
 }
 
 TEST(Script, ErrorsNameTheLine) {
-    const char* bad[] = {"move 1 2 3",
-                         "type",
-                         "key",
-                         "down LEFTISH",
-                         "wait 1e3",
+    const char* bad[] = {"move 1 2 3", "type", "key", "down LEFTISH", "wait 1e3",
                          "wait 86400001", // more than a day
                          "wait 9223372036854775807",
                          "passes 9223372036854775808", // past 64 bits
-                         "move 99999999999999999999 0",
-                         "move 0 -9223372036854775809",
-                         "shot",
-                         "copy a",
-                         "write a b c",
-                         "cut a",
-                         "cut a -1",
-                         "remove",
-                         "wait_change 5"};
+                         "move 99999999999999999999 0", "move 0 -9223372036854775809", "shot",
+                         "copy a", "write a b c", "cut a", "cut a -1", "remove", "wait_change 5",
+                         // the file commands stay in the program's folder
+                         "copy /etc/hostname copied.txt", "copy new.pat ../outside.pat",
+                         "write a.plt art/../../b.plt", "cut ../victim.txt 2",
+                         "remove /tmp/removeme", "remove .."};
     for (const char* line : bad) {
         std::vector<ScriptCommand> cmds;
         std::string error;
@@ -69,6 +62,9 @@ TEST(Script, FileChangesAndTheWaitForThem) {
     EXPECT_EQ(cmds[3].kind, ScriptCommand::Remove);
     EXPECT_EQ(cmds[3].text, "tree.map");
     EXPECT_EQ(cmds[4].kind, ScriptCommand::WaitChange);
+    // A subfolder is still this folder's; a name that merely starts with dots is a name.
+    ASSERT_TRUE(parse_script("copy new.pat art/..real.pat\n", cmds, error)) << error;
+    EXPECT_EQ(cmds[0].to, "art/..real.pat");
 }
 
 TEST(Script, NumbersAreSixtyFourBit) {

@@ -169,6 +169,13 @@ TEST(BadInput, RefusedWithOneLineAndNothingWritten) {
          {"map", "m.tmx", "-o", "o.map"},
          "m.tmx",
          "past the map file's limits"},
+        {"TMX of no cells",
+         {{"m.tmx", text_bytes(tmx("width=\"0\" height=\"0\"", ""))},
+          {"t.tsx", tsx},
+          {"t.png", good_png}},
+         {"map", "m.tmx", "-o", "o.map", "--tiles-out", "o.pat"},
+         "m.tmx",
+         "has no cells"},
         {"gid past the tileset",
          {{"m.tmx", text_bytes(tmx("width=\"2\" height=\"2\"", "1,2,3,1"))},
           {"t.tsx", tsx},
@@ -426,5 +433,25 @@ TEST(BadInput, RefusedWithOneLineAndNothingWritten) {
         EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(listing(s), before) << "nothing is written";
+    }
+}
+
+// A spacing near 2^32 leaves room for one tile; the sums that find it must not wrap.
+TEST(BadInput, HugeTilesetSpacingTakesTheOneTile) {
+    Session s;
+    s.write("t.png", indexed_png(32, 32));
+    s.write("m.tmx", text_bytes(tmx("width=\"2\" height=\"2\"", "1,1,0,1",
+                                    "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" "
+                                    "tileheight=\"16\" spacing=\"4294967280\" "
+                                    "margin=\"0\"><image source=\"t.png\"/></tileset>")));
+    for (const char* how : {"--layer", "--flatten"}) {
+        std::vector<std::string> args = {"map", "m.tmx", "-o", "o.map", "--tiles-out", "o.pat"};
+        if (std::string(how) == "--layer")
+            args.insert(args.end(), {"--layer", "1"});
+        else
+            args.push_back(how);
+        const RunResult r = run_tegel(s, args);
+        EXPECT_EQ(r.status, 0) << how << ": " << r.err;
+        EXPECT_TRUE(s.exists("o.map")) << how;
     }
 }

@@ -643,6 +643,10 @@ TEST_F(Tegel, TruecolourPictureIsReducedToTheRoomThereIs) {
         {{"--nearest"}, 0, "", 255},
         {{"--nearest", "--dither"}, 0, "", 255},
         {{"--palette-out", "own.plt", "--colours", "0"}, 2, "tegel: --colours: Value 0 not", 0},
+        {{"--palette-out", "own.plt", "--colours", "1"},
+         1,
+         "tegel: wide.png: cannot be reduced to 1 colour (--colours 2 is the least that reduces)\n",
+         0},
     };
     std::map<std::string, Bytes> results;
     for (const Case& c : cases) {

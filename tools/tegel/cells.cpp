@@ -82,6 +82,9 @@ std::vector<std::size_t> chosen_layers(const TiledMap& map, const LayerChoice& c
 
 TiledImport import_cells(const TiledMap& map, const LayerChoice& choice, const std::string& name) {
     check_map_size(map.width, map.height, name);
+    // The suite's own tools refuse a map of no cells when it goes out again.
+    if (map.width == 0 || map.height == 0)
+        refuse(name, "map of " + size_text(map.width, map.height) + " cells has no cells");
     check_has_tile_layer(map, name);
     const uint32_t tw = map.tilewidth, th = map.tileheight;
     if (tw == 0 || th == 0) refuse(name, "map of tiles of " + size_text(tw, th));

@@ -106,6 +106,9 @@ struct Quantised {
 };
 Quantised quantise(const Picture& pic, const Bytes& rgba, int max, bool dither,
                    const std::vector<Rgb>& fixed, const std::string& name) {
+    // libimagequant makes palettes of two colours or more.
+    if (max < 2)
+        refuse(name, "cannot be reduced to 1 colour (--colours 2 is the least that reduces)");
     Quantiser q;
     check(liq_set_max_colors(q.attr, max), name);
     check(liq_set_quality(q.attr, 0, 100), name);

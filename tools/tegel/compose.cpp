@@ -16,13 +16,15 @@ uint32_t mul255(uint32_t x, uint32_t a) {
     return (t + (t >> 8)) >> 8;
 }
 
-// The top-left pixel of a tile in its tileset's picture.
+// The top-left pixel of a tile in its tileset's picture. In 64 bits, as the tileset's count was
+// checked: a margin or spacing near 2^32 must not wrap the sums.
 void tile_origin(const TiledTileset& t, uint32_t picture_width, uint32_t tile, uint32_t& x0,
                  uint32_t& y0) {
-    const uint32_t inner = picture_width > 2 * t.margin ? picture_width - 2 * t.margin : 0;
-    const uint32_t columns = std::max<uint32_t>(1, (inner + t.spacing) / (t.tilewidth + t.spacing));
-    x0 = t.margin + tile % columns * (t.tilewidth + t.spacing);
-    y0 = t.margin + tile / columns * (t.tileheight + t.spacing);
+    const uint64_t margin = t.margin, spacing = t.spacing;
+    const uint64_t inner = picture_width > 2 * margin ? picture_width - 2 * margin : 0;
+    const uint64_t columns = std::max<uint64_t>(1, (inner + spacing) / (t.tilewidth + spacing));
+    x0 = static_cast<uint32_t>(margin + tile % columns * (t.tilewidth + spacing));
+    y0 = static_cast<uint32_t>(margin + tile / columns * (t.tileheight + spacing));
 }
 
 Rgba pixel_of(const Picture& pic, uint32_t x, uint32_t y) {
