@@ -16,14 +16,6 @@ std::string quoted_list(const std::vector<std::string>& names) {
     return out;
 }
 
-std::string counted(uint64_t n, const std::string& noun) {
-    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
-
-std::string size_text(uint32_t w, uint32_t h) {
-    return std::to_string(w) + " x " + std::to_string(h);
-}
-
 // The tile layers taken, with a warning naming the layers left out.
 std::vector<std::size_t> chosen_layers(const TiledMap& map, const LayerChoice& choice,
                                        const std::string& name) {
@@ -213,12 +205,12 @@ TiledImport import_cells(const TiledMap& map, const LayerChoice& choice, const s
                        " at most); takes the " + std::to_string(total) +
                        " the map shows, renumbered");
     if (flipped_cells > 0)
-        warn(name, counted(flipped_cells, "flipped or rotated cell") + ": " +
-                       counted(flipped_variants, "extra tile") +
+        warn(name, count_text(flipped_cells, "flipped or rotated cell") + ": " +
+                       count_text(flipped_variants, "extra tile") +
                        (flipped_variants == 1 ? " holds" : " hold") + " the flipped pictures");
     if (variants.size() > flipped_variants)
-        warn(name, counted(layered_cells, "cell") + " drawn from several layers (or tinted): " +
-                       counted(variants.size() - flipped_variants, "tile") +
+        warn(name, count_text(layered_cells, "cell") + " drawn from several layers (or tinted): " +
+                       count_text(variants.size() - flipped_variants, "tile") +
                        (variants.size() - flipped_variants == 1 ? " of its own" : " of their own"));
 
     // The tile file's tiles and the cells' numbers.

@@ -8,14 +8,6 @@
 
 namespace tegel {
 
-namespace {
-
-std::string size_text(uint32_t w, uint32_t h) {
-    return std::to_string(w) + " x " + std::to_string(h);
-}
-
-} // namespace
-
 Tiles load_tiles(const std::string& name) {
     Tiles t = parse_tiles(read_input(name), name);
     if (t.missing > 0)

@@ -29,6 +29,14 @@ std::vector<std::string> take_warnings() {
     return std::exchange(warnings, {});
 }
 
+std::string size_text(uint32_t w, uint32_t h) {
+    return std::to_string(w) + " x " + std::to_string(h);
+}
+
+std::string count_text(uint64_t n, const std::string& thing) {
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 namespace {
 
 // The file a name leads to: exactly that file, else one that matches without regard to case.

@@ -15,15 +15,11 @@ namespace {
 
 const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-std::string plural(uint64_t n, const std::string& one) {
-    return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
-}
-
 std::string describe_png(const Bytes& bytes, const std::string& name) {
     const Picture pic = read_png(bytes, name);
     std::string s =
         "PNG, " + std::to_string(pic.width) + " x " + std::to_string(pic.height) + " pixels, ";
-    if (pic.indexed) return s + "indexed, " + plural(pic.colormap.size(), "palette colour");
+    if (pic.indexed) return s + "indexed, " + count_text(pic.colormap.size(), "palette colour");
     // Counted as the display shows them, as the colour stage counts them.
     std::vector<bool> seen(1u << 18);
     uint32_t colours = 0;
@@ -32,7 +28,7 @@ std::string describe_png(const Bytes& bytes, const std::string& name) {
         colours += !seen[key];
         seen[key] = true;
     }
-    return s + "RGB, " + plural(colours, "colour") + " as the display shows them" +
+    return s + "RGB, " + count_text(colours, "colour") + " as the display shows them" +
            (colours > 256 ? " (more than a palette holds: reduced when it comes in)" : "");
 }
 
@@ -47,12 +43,12 @@ std::string describe_palette(const Bytes& bytes, const std::string& ext, const s
 std::string describe_tiles(const Bytes& bytes, const std::string& name) {
     const Tiles t = parse_tiles(bytes, name);
     std::string s = "tile file, tiles of " + std::to_string(t.width) + " x " +
-                    std::to_string(t.height) + ", " + plural(t.count, "tile") + " (" +
+                    std::to_string(t.height) + ", " + count_text(t.count, "tile") + " (" +
                     std::to_string(bytes.size()) + " bytes)";
     const uint64_t expect = 6 + uint64_t{t.count} * t.width * t.height;
-    if (t.missing) s += "; ends before " + plural(t.missing, "tile") + " of its header's count";
+    if (t.missing) s += "; ends before " + count_text(t.missing, "tile") + " of its header's count";
     if (bytes.size() > expect)
-        s += "; " + plural(bytes.size() - expect, "byte") + " past its tiles";
+        s += "; " + count_text(bytes.size() - expect, "byte") + " past its tiles";
     if (!tile_size_editable(t.width, t.height)) s += "; the tile editor does not take this size";
     if (t.width > TILE_WIDTH_MAX) s += "; the map editor does not take tiles wider than 320";
     return s;
@@ -70,7 +66,7 @@ std::string describe_map(const Bytes& bytes, const std::string& name) {
     if (top) s += ", tiles up to " + std::to_string(top - 1);
     const uint64_t expect = 4 + 2 * uint64_t{m.width} * m.height;
     if (bytes.size() < expect)
-        s += "; ends " + std::to_string(expect - bytes.size()) + " bytes early";
+        s += "; ends " + count_text(expect - bytes.size(), "byte") + " early";
     return s;
 }
 
@@ -81,7 +77,7 @@ std::string describe_tiled(const Bytes& bytes, const std::string& name,
                     std::to_string(m.width) + " x " + std::to_string(m.height) + " cells of " +
                     std::to_string(m.tilewidth) + " x " + std::to_string(m.tileheight) +
                     ", layer \"" + m.layers.front().name + "\"";
-    if (m.layer_names.size() > 1) s += " and " + plural(m.layer_names.size() - 1, "more layer");
+    if (m.layer_names.size() > 1) s += " and " + count_text(m.layer_names.size() - 1, "more layer");
     for (const TiledTileset& t : m.tilesets) s += ", tileset \"" + t.name + "\" (" + t.image + ")";
     // What the suite's map cannot hold, and tileset pictures that are missing or too small.
     for (TiledTileset& t : m.tilesets) try {

@@ -73,10 +73,6 @@ Bytes deflate_all(const Bytes& in, bool gzip, const std::string& name) {
     return out;
 }
 
-std::string count_text(uint64_t n) {
-    return std::to_string(n) + (n == 1 ? " cell" : " cells");
-}
-
 } // namespace
 
 LayerEncoding layer_encoding(const std::string& name, const std::string& file) {
@@ -111,7 +107,7 @@ std::vector<uint32_t> decode_layer(const std::string& text, const std::string& e
             const uint64_t v = std::stoull(token);
             if (v > 0xFFFFFFFFull) refuse(name, "layer data holds a number past 32 bits");
             if (gids.size() >= cells)
-                refuse(name, "layer data holds more than its " + count_text(cells));
+                refuse(name, "layer data holds more than its " + count_text(cells, "cell"));
             gids.push_back(static_cast<uint32_t>(v));
             if (comma == text.size()) break;
             start = comma + 1;
@@ -132,8 +128,8 @@ std::vector<uint32_t> decode_layer(const std::string& text, const std::string& e
         refuse(name, "unknown layer encoding \"" + encoding + "\"");
     }
     if (gids.size() != cells)
-        refuse(name, "layer data holds " + count_text(gids.size()) + ", the map has " +
-                         count_text(cells));
+        refuse(name, "layer data holds " + count_text(gids.size(), "cell") + ", the map has " +
+                         count_text(cells, "cell"));
     return gids;
 }
 

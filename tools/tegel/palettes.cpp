@@ -116,9 +116,9 @@ Palette parse_jasc(const Bytes& bytes, const std::string& name) {
         refuse(name, "not a JASC palette (no \"JASC-PAL\" line)");
     if (trim(lines[1]) != "0100") refuse(name, "JASC palette of unknown version " + lines[1]);
     char* end = nullptr;
-    const std::string count_text = trim(lines[2]);
-    const long count = std::strtol(count_text.c_str(), &end, 10);
-    if (count_text.empty() || *end != '\0' || count < 0)
+    const std::string count_word = trim(lines[2]);
+    const long count = std::strtol(count_word.c_str(), &end, 10);
+    if (count_word.empty() || *end != '\0' || count < 0)
         refuse(name, "line 3 is not a colour count");
     if (count > 256) refuse(name, "has " + std::to_string(count) + " colours, a palette holds 256");
     std::vector<Rgb> colours;

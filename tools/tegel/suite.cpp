@@ -11,14 +11,6 @@
 
 namespace tegel {
 
-namespace {
-
-std::string size_text(uint32_t w, uint32_t h) {
-    return std::to_string(w) + " x " + std::to_string(h);
-}
-
-} // namespace
-
 bool tile_size_editable(uint32_t width, uint32_t height) {
     return formats::tile_fits_block(width, height);
 }
@@ -66,8 +58,8 @@ MapCells parse_map(const Bytes& bytes, const std::string& name) {
     if (!formats::parse_map_file(bytes.data(), bytes.size(), m)) refuse(name, "not a map file");
     const uint64_t expect = formats::MAP_HEADER_BYTES + 2 * uint64_t{h.width} * h.height;
     if (bytes.size() < expect)
-        warn(name, "ends " + std::to_string(expect - bytes.size()) +
-                       " bytes early; the missing cells are empty, as the programs read them");
+        warn(name, "ends " + count_text(expect - bytes.size(), "byte") +
+                       " early; the missing cells are empty, as the programs read them");
     return {m.width, m.height, std::move(m.cells)};
 }
 

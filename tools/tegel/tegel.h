@@ -33,6 +33,11 @@ std::vector<std::string> take_warnings();
 // No input the converter reads is larger (the largest PNG it takes is far smaller).
 constexpr std::size_t INPUT_BYTES_MAX = std::size_t{256} << 20;
 
+// "16 x 16", a size in messages.
+std::string size_text(uint32_t w, uint32_t h);
+// "1 byte", "2 bytes": a count and its thing, in the singular for one.
+std::string count_text(uint64_t n, const std::string& thing);
+
 // A whole input file. The name matches without regard to case when no file has it exactly,
 // as the programs find their files.
 Bytes read_input(const std::string& name);
