@@ -4,7 +4,6 @@
 # picture, over a few visits each with a fresh profile. Needs the web build (make web).
 #   bench/page_load.py [VISITS]
 import os
-import shutil
 import sys
 import tempfile
 import time
@@ -55,9 +54,7 @@ def main():
         kept = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(web) for f in fs)
         print(f"everything the service worker keeps afterwards: {kept / 1024:.0f} KB")
     finally:
-        server.terminate()
-        server.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        bt.shut_down(None, server, work)
 
 
 if __name__ == "__main__":

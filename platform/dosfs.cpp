@@ -96,23 +96,6 @@ mode_t new_file_mode() {
 #endif
 }
 
-bool write_all(int fd, const uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t w = write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (w == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
 constexpr const char* temp_prefix = ".tegel-save-";
 
 // Removes the temporaries in dir left by writers that are gone: a writer holds its lock until
@@ -218,6 +201,23 @@ std::string dos_error_text(int err) {
     return s;
 }
 
+bool dos_write_all(int fd, const uint8_t* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (w == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
 std::string dos_name_refusal(const std::string& name) {
     for (const char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
@@ -282,7 +282,7 @@ std::string dos_stage_file(const std::string& path, const void* data, std::size_
     if (fd < 0) return dos_error_text(errno);
 
     int err = 0;
-    if (fchmod(fd, mode) != 0 || !write_all(fd, static_cast<const uint8_t*>(data), size) ||
+    if (fchmod(fd, mode) != 0 || !dos_write_all(fd, static_cast<const uint8_t*>(data), size) ||
         fsync(fd) != 0)
         err = errno;
     if (err != 0) {

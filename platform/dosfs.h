@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // ASCII capitals to small letters, as names are compared.
 std::string dos_lower(std::string s);
 // strerror's text, starting with a small letter, for a line of a report.
 std::string dos_error_text(int err);
+// Writes all n bytes, again after an interruption; false with errno set when it cannot.
+bool dos_write_all(int fd, const uint8_t* p, std::size_t n);
 
 // Why DOS would refuse name (a control character, or one of the characters DOS never allowed in
 // a name), or empty when it is a name DOS takes. '/' and '\' separate folders.

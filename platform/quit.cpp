@@ -19,6 +19,11 @@ const char* keeper_place = "";
 volatile std::sig_atomic_t signal_seen = 0;
 bool ending = false;
 
+// There is work, and a keeper that can keep it.
+bool work_to_keep() {
+    return keeper_keep && keeper_unsaved && keeper_unsaved();
+}
+
 extern "C" void note_signal(int sig) {
     signal_seen = sig;
 }
@@ -40,7 +45,7 @@ void host_after_sync() {
     const int sig = signal_seen;
     if (sig == 0 || ending) return;
     ending = true;
-    if (keeper_keep && keeper_unsaved && keeper_unsaved()) keeper_keep();
+    if (work_to_keep()) keeper_keep();
     key_restore_bios();
     std::fflush(stdout);
     std::fflush(stderr);
@@ -52,7 +57,7 @@ void host_after_sync() {
 
 void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), void* context) {
     if (ending) return;
-    if (keeper_keep && keeper_unsaved && keeper_unsaved()) {
+    if (work_to_keep()) {
         const CloseAnswer a = ask(context, keeper_place);
         if (a == CloseAnswer::Back) return;
         // Work that could not be kept is not given up: the window stays.
@@ -64,7 +69,7 @@ void host_close_requested(CloseAnswer (*ask)(void* context, const char* place), 
 
 void host_display_gone() {
     report_to_stderr("the display is gone");
-    if (!ending && keeper_keep && keeper_unsaved && keeper_unsaved()) {
+    if (!ending && work_to_keep()) {
         ending = true;
         keeper_keep();
     }

@@ -9,6 +9,7 @@
 #include "formats/palette.h"
 #include "formats/tilefile.h"
 #include "kit/grplib.h"
+#include "kit/reload.h"
 #include "platform/pc.h"
 
 #include <algorithm>
@@ -60,12 +61,8 @@ void clamp_view() {
 // Takes the bytes of the slot's file; nullptr when taken, else why not.
 const char* take(int slot, const std::vector<uint8_t>& b) {
     switch (slot) {
-    case WATCH_PALETTE: {
-        uint8_t pal[formats::PALETTE_BYTES];
-        formats::decode_palette_file(b.data(), b.size(), pal);
-        set_palette(pal);
-        return nullptr;
-    }
+    case WATCH_PALETTE:
+        return reload_take_palette(b);
     case WATCH_TILES: {
         formats::TileHeader h;
         if (!formats::parse_tile_header(b.data(), b.size(), h) ||

@@ -32,16 +32,11 @@ std::string in_place(const std::string& path, int flags, const std::vector<char>
                      off_t length) {
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0644);
     if (fd < 0) return failed("write", path, errno);
-    std::size_t at = 0;
-    while (bytes && at < bytes->size()) {
-        const ssize_t n = write(fd, bytes->data() + at, bytes->size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = errno;
-            close(fd);
-            return failed("write", path, err);
-        }
-        at += static_cast<std::size_t>(n);
+    if (bytes &&
+        !dos_write_all(fd, reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size())) {
+        const int err = errno;
+        close(fd);
+        return failed("write", path, err);
     }
     // A cut only shortens: a file never grows by it.
     struct stat st {};

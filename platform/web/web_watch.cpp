@@ -11,9 +11,19 @@
 EM_JS(int, tegel_web_changed, (char* out, int max), {
     const q = Module["tegelChangedNames"] || [];
     let text = "";
-    while (q.length && text.length + q[0].length + 1 < max) text += q.shift() + "\n";
+    // Measured in UTF-8 bytes, as the buffer holds them; a name that can never fit is dropped,
+    // so that it does not hold back the ones after it.
+    while (q.length) {
+        const more = lengthBytesUTF8(q[0]) + 1;
+        if (more >= max) {
+            q.shift();
+            continue;
+        }
+        if (lengthBytesUTF8(text) + more >= max) break;
+        text += q.shift() + "\n";
+    }
     stringToUTF8(text, out, max);
-    return text.length;
+    return lengthBytesUTF8(text);
 });
 
 namespace {

@@ -52,16 +52,20 @@ tegel::Picture png(const Session& s, const std::string& name) {
     return tegel::read_png(s.read(name), name);
 }
 
-tegel::Picture png_rgba(const Session& s, const std::string& name) {
-    tegel::Picture pic = png(s, name);
-    if (!pic.indexed) return pic;
-    Bytes rgba;
-    rgba.reserve(pic.pixels.size() * 4);
+Bytes rgba_of(const tegel::Picture& pic) {
+    if (!pic.indexed) return pic.pixels;
+    Bytes out;
+    out.reserve(pic.pixels.size() * 4);
     for (uint8_t v : pic.pixels) {
         const tegel::Rgba& c = pic.colormap.at(v);
-        rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        out.insert(out.end(), {c.r, c.g, c.b, c.a});
     }
-    pic.pixels = std::move(rgba);
+    return out;
+}
+
+tegel::Picture png_rgba(const Session& s, const std::string& name) {
+    tegel::Picture pic = png(s, name);
+    pic.pixels = rgba_of(pic);
     pic.indexed = false;
     pic.colormap.clear();
     return pic;

@@ -24,7 +24,9 @@ Bytes palette_file();
 
 // A decoded PNG of the session's folder.
 tegel::Picture png(const Session& s, const std::string& name);
-// The same as RGBA: an indexed picture's pixels through its palette (with tRNS as alpha).
+// A picture's pixels as 8-bit RGBA: an indexed one's through its palette (with tRNS as alpha).
+Bytes rgba_of(const tegel::Picture& pic);
+// A decoded PNG of the session's folder as RGBA.
 tegel::Picture png_rgba(const Session& s, const std::string& name);
 
 // Runs a program of Tiled (tmxrasterizer, tiled) in the folder with QT_QPA_PLATFORM=offscreen.

@@ -173,21 +173,6 @@ TEST_F(Peers, AnyPngBecomesAPictureKavelImports) {
         }
 }
 
-namespace {
-
-// A picture as 8-bit RGBA, an indexed one through its palette.
-Bytes rgba_of(const tegel::Picture& pic) {
-    if (!pic.indexed) return pic.pixels;
-    Bytes out;
-    for (uint8_t v : pic.pixels) {
-        const tegel::Rgba& c = pic.colormap.at(v);
-        out.insert(out.end(), {c.r, c.g, c.b, c.a});
-    }
-    return out;
-}
-
-} // namespace
-
 // The PNG conformance suite: every valid file reads as Pillow reads it (16-bit samples by their
 // high byte, gamma and colour-space chunks not applied, tRNS as alpha), and every corrupt one
 // is refused with one line and nothing written.

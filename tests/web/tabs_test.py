@@ -4,13 +4,11 @@
 # the file shows. A tab holding an older copy of a file never writes it over the newer one.
 #   tabs_test.py SOURCE_DIR
 import os
-import shutil
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_test import Page, Steps, fail, require_tools, rgb_of, serve, SCALE  # noqa: E402
+from browser_test import Page, Steps, fail, require_tools, rgb_of, serve, shut_down, SCALE  # noqa: E402
 
 # What the browser's store holds of a file: its length, or -1 when it is not there.
 STORED = """
@@ -106,12 +104,7 @@ def main():
         page.finish("kavel")
         print("tabs test passed")
     finally:
-        if page:
-            page.d.quit()
-        if server:
-            server.terminate()
-            server.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        shut_down(page, server, work)
 
 
 if __name__ == "__main__":

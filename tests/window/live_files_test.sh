@@ -83,7 +83,11 @@ start kavel "$kavel" 0 440
 kavel_wid=$wid
 keys "$kavel_wid" F1 T R E E period P A T
 xdo key Return
-until grep -q "kavel: saved TREE.PAT" "$dir/.kavel.err"; do sleep 0.01; done
+give_up=$(($(now_ms) + 10000))
+until grep -q "kavel: saved TREE.PAT" "$dir/.kavel.err"; do
+  [ "$(now_ms)" -lt "$give_up" ] || fail "KAVEL did not save TREE.PAT"
+  sleep 0.01
+done
 saved=$(now_ms)
 
 # Both windows must show other tiles after the save. How soon is a figure, not a check: it is

@@ -81,7 +81,7 @@ TiledImport import_cells(const TiledMap& map, const LayerChoice& choice, const s
     const uint32_t tw = map.tilewidth, th = map.tileheight;
     if (tw == 0 || th == 0) refuse(name, "map of tiles of " + size_text(tw, th));
     TiledImport im;
-    im.layers = chosen_layers(map, choice, name);
+    const std::vector<std::size_t> layers = chosen_layers(map, choice, name);
     const std::size_t n = std::size_t{map.width} * map.height;
     im.cells.width = static_cast<uint16_t>(map.width);
     im.cells.height = static_cast<uint16_t>(map.height);
@@ -93,7 +93,7 @@ TiledImport import_cells(const TiledMap& map, const LayerChoice& choice, const s
     uint64_t flipped_cells = 0;
     for (std::size_t i = 0; i < n; i++) {
         bool flipped = false;
-        for (std::size_t l : im.layers) {
+        for (std::size_t l : layers) {
             const uint32_t gid = map.layers[l].gids[i];
             if (gid == 0) continue;
             const std::string at =

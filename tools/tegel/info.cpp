@@ -17,8 +17,7 @@ const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 std::string describe_png(const Bytes& bytes, const std::string& name) {
     const Picture pic = read_png(bytes, name);
-    std::string s =
-        "PNG, " + std::to_string(pic.width) + " x " + std::to_string(pic.height) + " pixels, ";
+    std::string s = "PNG, " + size_text(pic.width, pic.height) + " pixels, ";
     if (pic.indexed) return s + "indexed, " + count_text(pic.colormap.size(), "palette colour");
     // Counted as the display shows them, as the colour stage counts them.
     std::vector<bool> seen(1u << 18);
@@ -42,9 +41,8 @@ std::string describe_palette(const Bytes& bytes, const std::string& ext, const s
 
 std::string describe_tiles(const Bytes& bytes, const std::string& name) {
     const Tiles t = parse_tiles(bytes, name);
-    std::string s = "tile file, tiles of " + std::to_string(t.width) + " x " +
-                    std::to_string(t.height) + ", " + count_text(t.count, "tile") + " (" +
-                    std::to_string(bytes.size()) + " bytes)";
+    std::string s = "tile file, tiles of " + size_text(t.width, t.height) + ", " +
+                    count_text(t.count, "tile") + " (" + std::to_string(bytes.size()) + " bytes)";
     const uint64_t expect = 6 + uint64_t{t.count} * t.width * t.height;
     if (t.missing) s += "; ends before " + count_text(t.missing, "tile") + " of its header's count";
     if (bytes.size() > expect)
@@ -61,8 +59,8 @@ std::string describe_map(const Bytes& bytes, const std::string& name) {
         used += v != 0;
         top = std::max<uint32_t>(top, v);
     }
-    std::string s = "map, " + std::to_string(m.width) + " x " + std::to_string(m.height) +
-                    " cells, " + std::to_string(used) + " painted";
+    std::string s =
+        "map, " + size_text(m.width, m.height) + " cells, " + std::to_string(used) + " painted";
     if (top) s += ", tiles up to " + std::to_string(top - 1);
     const uint64_t expect = 4 + 2 * uint64_t{m.width} * m.height;
     if (bytes.size() < expect)
@@ -74,9 +72,9 @@ std::string describe_tiled(const Bytes& bytes, const std::string& name,
                            std::vector<Refusal>& problems) {
     TiledMap m = read_tiled(bytes, name, load_from_disk);
     std::string s = std::string(extension_of(name) == "tmx" ? "TMX" : "Tiled JSON") + " map, " +
-                    std::to_string(m.width) + " x " + std::to_string(m.height) + " cells of " +
-                    std::to_string(m.tilewidth) + " x " + std::to_string(m.tileheight) +
-                    ", layer \"" + m.layers.front().name + "\"";
+                    size_text(m.width, m.height) + " cells of " +
+                    size_text(m.tilewidth, m.tileheight) + ", layer \"" + m.layers.front().name +
+                    "\"";
     if (m.layer_names.size() > 1) s += " and " + count_text(m.layer_names.size() - 1, "more layer");
     for (const TiledTileset& t : m.tilesets) s += ", tileset \"" + t.name + "\" (" + t.image + ")";
     // What the suite's map cannot hold, and tileset pictures that are missing or too small.
@@ -101,15 +99,14 @@ std::string describe(const std::string& name, std::vector<Refusal>& problems) {
     if (ext == "tmx" || ext == "tmj" || ext == "json") return describe_tiled(bytes, name, problems);
     if (ext == "tsx") {
         const TiledTileset t = read_tsx(bytes, name);
-        return "TSX tileset \"" + t.name + "\", tiles of " + std::to_string(t.tilewidth) + " x " +
-               std::to_string(t.tileheight) + ", image " + t.image;
+        return "TSX tileset \"" + t.name + "\", tiles of " + size_text(t.tilewidth, t.tileheight) +
+               ", image " + t.image;
     }
     if (ext == "gpl" || ext == "pal" || ext == "hex" || ext == "plt")
         return describe_palette(bytes, ext, name);
     if (ext == "pcx" || (bytes.size() > 128 + 768 && bytes[0] == 10 && ext != "map")) {
         const PcxPicture p = parse_pcx(bytes, name);
-        std::string s = "PCX, " + std::to_string(p.width) + " x " + std::to_string(p.height) +
-                        " pixels, 256 colours";
+        std::string s = "PCX, " + size_text(p.width, p.height) + " pixels, 256 colours";
         if (p.width > 320 || p.height > 200) s += "; the tile editor shows its top-left 320 x 200";
         return s;
     }

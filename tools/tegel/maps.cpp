@@ -91,8 +91,7 @@ Picture tileset_picture(TiledTileset& t, const Loader& load) {
     if (t.tilecount == UINT32_MAX) t.tilecount = static_cast<uint32_t>(cols * rows);
     if (t.tilecount > cols * rows)
         refuse(t.image_path, "holds " + std::to_string(cols * rows) + " tiles of " +
-                                 std::to_string(t.tilewidth) + " x " +
-                                 std::to_string(t.tileheight) + ", the tileset says " +
+                                 size_text(t.tilewidth, t.tileheight) + ", the tileset says " +
                                  std::to_string(t.tilecount) + where);
     return pic;
 }

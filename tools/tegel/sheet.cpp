@@ -38,10 +38,10 @@ Sheet sheet_of(const Tiles& tiles, uint32_t columns, uint32_t scale, const std::
 Tiles cut_tiles(const Bytes& indices, uint32_t width, uint32_t height, uint32_t tw, uint32_t th,
                 const Cut& cut, bool exact, const std::string& name) {
     if (tw == 0 || th == 0) refuse(name, "tiles of no width or height");
-    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    const std::string size = size_text(width, height) + " pixels";
     if (exact && (width % tw != 0 || height % th != 0))
-        refuse(name, "picture of " + size + " is not a whole number of " + std::to_string(tw) +
-                         " x " + std::to_string(th) + " tiles");
+        refuse(name,
+               "picture of " + size + " is not a whole number of " + size_text(tw, th) + " tiles");
     const uint64_t inner_w =
         width > 2 * uint64_t{cut.margin} ? width - 2 * uint64_t{cut.margin} : 0;
     const uint64_t inner_h =
@@ -51,8 +51,7 @@ Tiles cut_tiles(const Bytes& indices, uint32_t width, uint32_t height, uint32_t 
     const uint64_t rows =
         inner_h + cut.spacing >= th ? (inner_h + cut.spacing) / (th + cut.spacing) : 0;
     if (cols == 0 || rows == 0)
-        refuse(name, "picture of " + size + " holds no " + std::to_string(tw) + " x " +
-                         std::to_string(th) + " tile");
+        refuse(name, "picture of " + size + " holds no " + size_text(tw, th) + " tile");
     Tiles t;
     t.width = static_cast<uint16_t>(tw);
     t.height = static_cast<uint16_t>(th);

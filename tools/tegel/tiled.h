@@ -121,9 +121,8 @@ using Stack = std::vector<Piece>; // bottom to top
 struct TiledImport {
     MapCells cells;
     std::vector<Stack> tiles;
-    std::vector<std::size_t> layers; // the tile layers taken
-    std::vector<uint32_t> tilesets;  // the tilesets the tiles come from, in firstgid order
-    bool plain = true;               // every tile one tileset's tile, flipped at most
+    std::vector<uint32_t> tilesets; // the tilesets the tiles come from, in firstgid order
+    bool plain = true;              // every tile one tileset's tile, flipped at most
 };
 TiledImport import_cells(const TiledMap& map, const LayerChoice& choice, const std::string& name);
 
