@@ -4,6 +4,7 @@
 // size over the passes. Maps: the demo map (840 x 20 cells) and a 181 x 181 one made of its
 // cells. Goals: within 0.35 of tmxrasterizer's time and half its peak memory.
 #include "bench/side_by_side.h"
+#include "formats/mapfile.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -70,21 +71,21 @@ struct Maps {
         dir = fs::temp_directory_path() / ("tegel-map-bench-" + std::to_string(getpid()));
         fs::create_directories(dir);
         ok = run({MKDATA_PATH, dir.string()}) >= 0;
-        const std::vector<uint8_t> demo = read_file(dir / "tree.map");
-        if (!ok || demo.size() < 4) {
+        const std::vector<uint8_t> bytes = read_file(dir / "tree.map");
+        formats::MapData demo;
+        if (!ok || !formats::parse_map_file(bytes.data(), bytes.size(), demo) || demo.width == 0 ||
+            demo.height == 0) {
             ok = false;
             return;
         }
-        const uint32_t dw = demo[0] | demo[1] << 8, dh = demo[2] | demo[3] << 8;
-        const uint32_t side = 181;
-        std::vector<uint8_t> big = {side & 255, side >> 8, side & 255, side >> 8};
+        // The demo's cells again and again, its rows wrapped to the square.
+        const uint32_t dw = demo.width, dh = demo.height;
+        constexpr uint16_t side = 181;
+        std::vector<uint16_t> cells;
         for (uint32_t y = 0; y < side; y++)
-            for (uint32_t x = 0; x < side; x++) {
-                const std::size_t at = 4 + 2 * ((y % dh) * dw + (x + side * (y / dh)) % dw);
-                big.push_back(demo[at]);
-                big.push_back(demo[at + 1]);
-            }
-        write_file(dir / "big.map", big);
+            for (uint32_t x = 0; x < side; x++)
+                cells.push_back(demo.cells[(y % dh) * dw + (x + side * (y / dh)) % dw]);
+        write_file(dir / "big.map", formats::encode_map_file(side, side, cells.data()));
         for (const char* m : {"tree", "big"})
             ok = ok &&
                  run({TEGEL_PATH, "map", path(std::string(m) + ".map"), "--tiles", path("tree.pat"),

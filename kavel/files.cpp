@@ -92,24 +92,20 @@ void resetting() {
     rebuild_store(X_SIZE, Y_SIZE);
 }
 
-std::vector<uint8_t> tile_file_bytes() {
+std::vector<uint8_t> tile_file_bytes(const uint8_t* store) {
     const auto count = static_cast<uint16_t>(65535u / T_SIZE);
-    return formats::encode_tile_file({X_SIZE, Y_SIZE, count}, image_buf, B_SIZE);
+    return formats::encode_tile_file({X_SIZE, Y_SIZE, count}, store, B_SIZE);
 }
 
 std::vector<uint8_t> work_file_bytes() {
     if (!block_unstored) return tile_file_bytes();
     std::vector<uint8_t> store(image_buf, image_buf + B_SIZE);
+    // As B stores it: block tiles past the store's last tile have no place.
     for (uint16_t r = 0; r < 3; r++)
-        for (uint16_t c = 0; c < 3; c++) {
-            // As B stores it: block tiles past the store's last tile have no place.
-            const uint32_t k = block_index(image_count, r, c);
-            if (k < store_tiles())
-                std::memcpy(store.data() + std::size_t{k} * T_SIZE,
-                            image_tmp + static_cast<uint32_t>(3 * r + c) * T_SIZE, T_SIZE);
-        }
-    const auto count = static_cast<uint16_t>(65535u / T_SIZE);
-    return formats::encode_tile_file({X_SIZE, Y_SIZE, count}, store.data(), B_SIZE);
+        for (uint16_t c = 0; c < 3; c++)
+            if (uint8_t* dst = store_tile(block_index(image_count, r, c), store.data()))
+                std::memcpy(dst, image_tmp + static_cast<uint32_t>(3 * r + c) * T_SIZE, T_SIZE);
+    return tile_file_bytes(store.data());
 }
 
 namespace {

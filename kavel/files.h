@@ -23,7 +23,7 @@ void watch_palette(const char* name);
 void reload_changed();
 
 // The tile file that F1 writes: the whole store with its header.
-std::vector<uint8_t> tile_file_bytes();
+std::vector<uint8_t> tile_file_bytes(const uint8_t* store = image_buf);
 // The work as a tile file: what F1 would write after a B, the block's unstored paint stored.
 std::vector<uint8_t> work_file_bytes();
 

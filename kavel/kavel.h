@@ -110,8 +110,9 @@ void fill_slots();
 // The tiles the store really holds: B_SIZE / T_SIZE. COUNT may be larger after an append.
 uint16_t store_tiles();
 
-// Store tile k, or null when k lies past the last tile the store holds.
-uint8_t* store_tile(uint32_t k);
+// Store tile k, or null when k lies past the last tile the store holds; store is the store's
+// bytes or a copy of them.
+uint8_t* store_tile(uint32_t k, uint8_t* store = image_buf);
 
 // Store index of block tile (r, c) for a block at position pos, W = 320 / X_SIZE to a row.
 // The position counts as unsigned, as the moves compare it.

@@ -124,9 +124,9 @@ uint16_t store_tiles() {
     return static_cast<uint16_t>(B_SIZE / T_SIZE);
 }
 
-uint8_t* store_tile(uint32_t k) {
+uint8_t* store_tile(uint32_t k, uint8_t* store) {
     if (k >= store_tiles()) return nullptr;
-    return image_buf + k * T_SIZE;
+    return store + k * T_SIZE;
 }
 
 uint16_t sheet_w() {

@@ -26,11 +26,11 @@ constexpr int WATCH_PALETTE = 0, WATCH_TILES = 1, WATCH_MAP = 2, WATCH_HERO = 3;
 std::string slot_name(int slot) {
     switch (slot) {
     case WATCH_PALETTE:
-        return "sprite.plt";
+        return PALETTE_FILE;
     case WATCH_TILES:
-        return "tree.pat";
+        return TILE_FILE;
     case WATCH_MAP:
-        return "tree.map";
+        return MAP_FILE;
     default:
         return formats::hero_file_name(slot - WATCH_HERO);
     }

@@ -40,21 +40,21 @@ void put_number(int16_t x, int16_t y, int16_t v) {
 
 bool load_pale() {
     uint8_t palette[768];
-    if (!read_palette_file("sprite.plt", palette)) return false;
+    if (!read_palette_file(PALETTE_FILE, palette)) return false;
     set_palette(palette);
     return true;
 }
 
 bool load_tile() {
     std::vector<uint8_t> bytes;
-    if (!dos_read_file("tree.pat", formats::TILE_FILE_MAX, bytes)) return false;
+    if (!dos_read_file(TILE_FILE, formats::TILE_FILE_MAX, bytes)) return false;
     load_tile_bytes(bytes.data(), bytes.size());
     return true;
 }
 
 bool load_map() {
     std::vector<uint8_t> bytes;
-    if (!dos_read_file("tree.map", formats::MAP_FILE_MAX, bytes)) return false;
+    if (!dos_read_file(MAP_FILE, formats::MAP_FILE_MAX, bytes)) return false;
     load_map_bytes(bytes.data(), bytes.size());
     return true;
 }

@@ -25,6 +25,11 @@ extern uint16_t tt, rr, mm, nn; // tile columns, rows and margins of the view
 
 // ---- Pages, patterns and sprite slots ------------------------------------------------------
 
+// The fixed files of the world, read at the start and again when they change.
+constexpr const char* PALETTE_FILE = "sprite.plt";
+constexpr const char* TILE_FILE = "tree.pat";
+constexpr const char* MAP_FILE = "tree.map";
+
 constexpr int PAGE_W = 320;
 constexpr int PAGE_H = 200;
 constexpr int PAGE_BYTES = PAGE_W * PAGE_H;

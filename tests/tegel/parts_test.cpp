@@ -468,11 +468,11 @@ TEST(TileCutting, RowOrderAndPaletteMatching) {
     pic.pixels = {1, 2, 3, 4, 5, 6, 7, 8};
     pic.colormap.resize(9);
     const Indexed ix = colour_stage(pic, matching(std::nullopt, false), "p");
-    const Tiles t = cut_tiles(ix.indices, 4, 2, 2, 2, Cut{}, true, "p");
+    const Tiles t = cut_tiles(ix.indices, 4, 2, 2, 2, "p");
     EXPECT_EQ(t.count, 2u);
     EXPECT_EQ(t.pixels, (Bytes{1, 2, 5, 6, 3, 4, 7, 8}));
     EXPECT_NE(refusal([&] {
-                  cut_tiles(ix.indices, 4, 2, 3, 2, Cut{}, true, "p");
+                  cut_tiles(ix.indices, 4, 2, 3, 2, "p");
               }).find("not a whole number of 3 x 2 tiles"),
               std::string::npos);
 

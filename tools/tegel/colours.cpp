@@ -24,6 +24,12 @@ constexpr int CYCLE_FIRST = 208, CYCLE_LAST = 215; // DORNE's palette cycling
 
 constexpr uint32_t LEVELS = 1u << 18;
 
+// The key of an entry of a palette file (8 bits a channel, shown by its top 6), as level_key
+// gives it for a colour that shows so.
+uint32_t stored_key(const uint8_t* e) {
+    return uint32_t{e[0]} >> 2 << 12 | uint32_t{e[1]} >> 2 << 6 | uint32_t{e[2]} >> 2;
+}
+
 Rgb colour_of_key(uint32_t key) {
     return {formats::dac_to_8bit(static_cast<uint8_t>(key >> 12)),
             formats::dac_to_8bit(static_cast<uint8_t>(key >> 6 & 63)),
@@ -137,7 +143,7 @@ Indexed match_palette(const Picture& pic, const ColourRule& rule, const std::str
     std::vector<int16_t> exact(LEVELS, -1);
     for (int i = 255; i >= 0; i--) {
         const uint8_t* b = out.palette.bytes.data() + 3 * i;
-        exact[(b[0] >> 2) << 12 | (b[1] >> 2) << 6 | (b[2] >> 2)] = static_cast<int16_t>(i);
+        exact[stored_key(b)] = static_cast<int16_t>(i);
     }
     const std::size_t n = std::size_t{pic.width} * pic.height;
     std::size_t missing = 0;
@@ -227,9 +233,7 @@ Indexed colour_stage(const Picture& pic, const ColourRule& rule, const std::stri
         for (std::size_t i = 0; i < pic.colormap.size(); i++) {
             const uint8_t c[3] = {pic.colormap[i].r, pic.colormap[i].g, pic.colormap[i].b};
             const uint8_t* e = rule.editors->bytes.data() + 3 * i;
-            if (editor_entry(static_cast<int>(i)) &&
-                level_key(c) != (uint32_t{e[0]} >> 2 << 12 | e[1] >> 2 << 6 | e[2] >> 2))
-                return false;
+            if (editor_entry(static_cast<int>(i)) && level_key(c) != stored_key(e)) return false;
         }
         return true;
     };

@@ -62,8 +62,7 @@ void run_tiles(const TilesJob& job) {
     const Picture pic = read_png(read_input(job.in), job.in);
     check_tile_set(job.width, job.height, 0, job.in); // the size, before any cutting
     const Indexed ix = colour_picture(pic, job.colour, job.in);
-    Tiles tiles =
-        cut_tiles(ix.indices, pic.width, pic.height, job.width, job.height, Cut{}, true, job.in);
+    Tiles tiles = cut_tiles(ix.indices, pic.width, pic.height, job.width, job.height, job.in);
     const uint32_t cols = pic.width / job.width, per_row = sheet_columns(tiles.width);
     if (!job.packed && cols < per_row) {
         Tiles rows = in_sheet_rows(tiles, cols);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tegel {
 
@@ -62,17 +63,22 @@ Picture drawn_tiles(const TiledMap& map, const TiledImport& im,
     out.width = tw;
     out.height = static_cast<uint32_t>(im.tiles.size() * th);
     out.pixels.reserve(std::size_t{out.width} * out.height * 4);
-    for (const Stack& st : im.tiles)
+    std::vector<uint32_t> x0, y0; // each piece's tile in its picture
+    for (const Stack& st : im.tiles) {
+        x0.assign(st.size(), 0);
+        y0.assign(st.size(), 0);
+        for (std::size_t k = 0; k < st.size(); k++)
+            tile_origin(map.tilesets[st[k].tileset], pictures[st[k].tileset].width, st[k].tile,
+                        x0[k], y0[k]);
         for (uint32_t y = 0; y < th; y++)
             for (uint32_t x = 0; x < tw; x++) {
                 uint32_t d[4] = {0, 0, 0, 0}; // premultiplied r, g, b, a
                 Rgba lowest;
                 for (std::size_t k = 0; k < st.size(); k++) {
                     const Piece& p = st[k];
-                    uint32_t x0 = 0, y0 = 0, sx = 0, sy = 0;
-                    tile_origin(map.tilesets[p.tileset], pictures[p.tileset].width, p.tile, x0, y0);
+                    uint32_t sx = 0, sy = 0;
                     flipped_source(x, y, tw, th, p.flips, sx, sy);
-                    Rgba c = pixel_of(pictures[p.tileset], x0 + sx, y0 + sy);
+                    Rgba c = pixel_of(pictures[p.tileset], x0[k] + sx, y0[k] + sy);
                     if (k == 0) lowest = c;
                     uint32_t alpha = 255;
                     if (p.layer != NO_LAYER) {
@@ -100,6 +106,7 @@ Picture drawn_tiles(const TiledMap& map, const TiledImport& im,
                         std::min<uint32_t>(255, (d[ch] * 255 + d[3] / 2) / d[3])));
                 out.pixels.push_back(255);
             }
+    }
     return out;
 }
 

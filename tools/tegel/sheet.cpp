@@ -36,20 +36,13 @@ Sheet sheet_of(const Tiles& tiles, uint32_t columns, uint32_t scale, const std::
 }
 
 Tiles cut_tiles(const Bytes& indices, uint32_t width, uint32_t height, uint32_t tw, uint32_t th,
-                const Cut& cut, bool exact, const std::string& name) {
+                const std::string& name) {
     if (tw == 0 || th == 0) refuse(name, "tiles of no width or height");
     const std::string size = size_text(width, height) + " pixels";
-    if (exact && (width % tw != 0 || height % th != 0))
+    if (width % tw != 0 || height % th != 0)
         refuse(name,
                "picture of " + size + " is not a whole number of " + size_text(tw, th) + " tiles");
-    const uint64_t inner_w =
-        width > 2 * uint64_t{cut.margin} ? width - 2 * uint64_t{cut.margin} : 0;
-    const uint64_t inner_h =
-        height > 2 * uint64_t{cut.margin} ? height - 2 * uint64_t{cut.margin} : 0;
-    const uint64_t cols =
-        inner_w + cut.spacing >= tw ? (inner_w + cut.spacing) / (tw + cut.spacing) : 0;
-    const uint64_t rows =
-        inner_h + cut.spacing >= th ? (inner_h + cut.spacing) / (th + cut.spacing) : 0;
+    const uint64_t cols = width / tw, rows = height / th;
     if (cols == 0 || rows == 0)
         refuse(name, "picture of " + size + " holds no " + size_text(tw, th) + " tile");
     Tiles t;
@@ -62,8 +55,7 @@ Tiles cut_tiles(const Bytes& indices, uint32_t width, uint32_t height, uint32_t 
     t.pixels.reserve(count * tw * th);
     for (uint64_t r = 0; r < rows; r++)
         for (uint64_t c = 0; c < cols; c++) {
-            const uint64_t x0 = cut.margin + c * (tw + cut.spacing);
-            const uint64_t y0 = cut.margin + r * (th + cut.spacing);
+            const uint64_t x0 = c * tw, y0 = r * th;
             for (uint32_t y = 0; y < th; y++) {
                 const uint8_t* row = indices.data() + (y0 + y) * width + x0;
                 t.pixels.insert(t.pixels.end(), row, row + tw);

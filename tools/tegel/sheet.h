@@ -20,11 +20,7 @@ Sheet sheet_of(const Tiles& tiles, uint32_t columns, uint32_t scale, const std::
 uint32_t sheet_columns(uint16_t tile_width);
 
 // Cuts tiles of tw x th in row order. The picture's size must be a multiple of the tile size.
-// region: margin and spacing as in a Tiled tileset; limit: the most tiles taken (0: all).
-struct Cut {
-    uint32_t margin = 0, spacing = 0;
-};
 Tiles cut_tiles(const Bytes& indices, uint32_t width, uint32_t height, uint32_t tw, uint32_t th,
-                const Cut& cut, bool exact, const std::string& name);
+                const std::string& name);
 
 } // namespace tegel
