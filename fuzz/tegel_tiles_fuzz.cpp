@@ -49,9 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         rule.colours = data[2] & 128 ? 1u + data[3] : 256u;
         const tegel::Indexed ix = tegel::colour_stage(pic, rule, "p");
         if (ix.indices.size() != std::size_t{pic.width} * pic.height) std::abort();
-        const tegel::Cut cut{data[2] & 8 ? 1u : 0u, data[2] & 16 ? 2u : 0u};
-        const tegel::Tiles t =
-            tegel::cut_tiles(ix.indices, pic.width, pic.height, tw, th, cut, !(data[2] & 32), "p");
+        const tegel::Tiles t = tegel::cut_tiles(ix.indices, pic.width, pic.height, tw, th, "p");
         if (t.width != tw || t.height != th) std::abort();
         if (t.pixels.size() != std::size_t{t.count} * tw * th) std::abort();
     } catch (const tegel::Refusal&) {
